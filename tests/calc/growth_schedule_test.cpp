@@ -1,0 +1,187 @@
+#include "calc/GrowthSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/ArithmeticMode.h"
+#include "calc/NumberText.h"
+
+namespace calc {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// What one run hands over: its lines, and the error that ended it, if any.
+struct Run {
+  Lines lines;
+  std::optional<std::string> error;
+};
+
+class GrowthScheduleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetArithmetic(); }
+  void TearDown() override {
+    DecimalMark = '.';
+    DefaultControlWord = kStoredControlWord;
+    ResetArithmetic();
+  }
+
+  // Runs the schedule; `expectedError` names the class the run must end with, if any.
+  template <typename Error = Exception>
+  static Run Calculate(std::string_view amount, std::string_view percent, std::string_view periods,
+                       char mark = ',') {
+    DecimalMark = mark;
+    Run run;
+    try {
+      GrowthSchedule(amount, percent, periods,
+                     [&run](std::string_view line) { run.lines.emplace_back(line); });
+    } catch (const Error& error) {
+      run.error = error.Message();
+    }
+    return run;
+  }
+};
+
+struct ScheduleCase {
+  const char* amount;
+  const char* percent;
+  const char* periods;
+  char mark;
+  Lines lines;
+  std::optional<std::string> error;
+};
+
+const std::string kSeparator = "---------------";
+
+const ScheduleCase kScheduleCases[] = {
+    {"100",
+     "5",
+     "3",
+     ',',
+     {"100", "105", "110,25", kSeparator, "115,7625 увеличилась в 1,157625 раз", ""},
+     std::nullopt},
+    {"100",
+     "5",
+     "3",
+     '.',
+     {"100", "105", "110.25", kSeparator, "115.7625 увеличилась в 1.157625 раз", ""},
+     std::nullopt},
+    {"100", "5", "1", ',', {"100", kSeparator, "105 увеличилась в 1,05 раз", ""}, std::nullopt},
+    // No period: the percent text is never read.
+    {"100", "abc", "0", ',', {kSeparator, "100 увеличилась в 1 раз", ""}, std::nullopt},
+    {"100", "abc", "-7", ',', {kSeparator, "100 увеличилась в 1 раз", ""}, std::nullopt},
+    {"100", "-100", "2", ',', {"100", "0", kSeparator, "0 увеличилась в 0 раз", ""}, std::nullopt},
+    {"100",
+     "-200",
+     "4",
+     ',',
+     {"100", "-100", "100", "-100", kSeparator, "100 увеличилась в 1 раз", ""},
+     std::nullopt},
+    // The running amount becomes -0, written like zero.
+    {"-5",
+     "-100",
+     "3",
+     ',',
+     {"-5", "0", "0", kSeparator, "0 увеличилась в 0 раз", ""},
+     std::nullopt},
+    {"0", "5", "2", ',', {"0", "0", kSeparator}, "Invalid floating point operation"},
+    {"abc", "5", "3", ',', {}, "'abc' is not a valid integer value"},
+    {"100", "5", "", ',', {}, "'' is not a valid integer value"},
+    {"100", "x", "3", ',', {"100"}, "'x' is not a valid integer value"},
+    {" 42 ", "5", "3", ',', {}, "' 42 ' is not a valid integer value"},
+    // Only extended products and quotients give these last digits.
+    {"100",
+     "5",
+     "16",
+     ',',
+     {"100", "105", "110,25", "115,7625", "121,550625", "127,62815625", "134,0095640625",
+      "140,710042265625", "147,745544378906", "155,132821597852", "162,889462677744",
+      "171,033935811631", "179,585632602213", "188,564914232324", "197,99315994394",
+      "207,892817941137", kSeparator, "218,287458838193 увеличилась в 2,18287458838193 раз", ""},
+     std::nullopt},
+};
+
+TEST_F(GrowthScheduleTest, LinesAndErrorsOfWholeRuns) {
+  for (const ScheduleCase& c : kScheduleCases) {
+    const Run run = Calculate(c.amount, c.percent, c.periods, c.mark);
+    const std::string what = std::string("\"") + c.amount + "\" \"" + c.percent + "\" \"" +
+                             c.periods + "\" mark " + c.mark;
+    EXPECT_EQ(run.lines, c.lines) << what;
+    EXPECT_EQ(run.error, c.error) << what;
+  }
+}
+
+TEST_F(GrowthScheduleTest, ErrorsKeepTheirClasses) {
+  EXPECT_THROW(GrowthSchedule("abc", "5", "3", [](std::string_view) {}), EConvertError);
+  EXPECT_THROW(GrowthSchedule("0", "5", "2", [](std::string_view) {}), EInvalidOp);
+  EXPECT_THROW(GrowthSchedule("100", "5", "20000", [](std::string_view) {}), EOverflow);
+}
+
+TEST_F(GrowthScheduleTest, DoublingReachesTwoTo1023AndOverflowsOneStepLater) {
+  const Run normal = Calculate("1", "100", "1023");
+  ASSERT_EQ(normal.error, std::nullopt);
+  ASSERT_EQ(normal.lines.size(), 1023u + 3);
+  EXPECT_EQ(normal.lines[1], "2");
+  EXPECT_EQ(normal.lines[1022], "4,49423283715579E307");
+  EXPECT_EQ(normal.lines[1024], "8,98846567431158E307 увеличилась в 8,98846567431158E307 раз");
+
+  const Run overflow = Calculate("1", "100", "1024");
+  EXPECT_EQ(overflow.error, "Floating point overflow");
+  ASSERT_EQ(overflow.lines.size(), 1024u) << "no separator after the overflow";
+  EXPECT_EQ(overflow.lines.back(), "8,98846567431158E307");
+}
+
+TEST_F(GrowthScheduleTest, FivePercentOverflowsAfter14454Lines) {
+  for (const char* periods : {"14454", "20000", "2147483647"}) {
+    const Run run = Calculate("100", "5", periods);
+    EXPECT_EQ(run.error, "Floating point overflow") << periods;
+    EXPECT_EQ(run.lines.size(), 14454u) << periods;
+  }
+  const Run run = Calculate("100", "5", "14453");
+  EXPECT_EQ(run.error, std::nullopt);
+  EXPECT_EQ(run.lines.size(), 14453u + 3);
+}
+
+TEST_F(GrowthScheduleTest, ShrinkingByAHundredFadesToZeroWithoutError) {
+  const Run run = Calculate("1", "-99", "170");
+  ASSERT_EQ(run.error, std::nullopt);
+  EXPECT_EQ(run.lines[0], "1");
+  EXPECT_EQ(run.lines[154], "1E-308") << "the first amount below the normal range";
+  EXPECT_NE(run.lines[161], "0");
+  EXPECT_EQ(run.lines[162], "0") << "line 163 is the first zero";
+  EXPECT_EQ(run.lines[169], "0");
+  EXPECT_EQ(run.lines[171], "0 увеличилась в 0 раз");
+}
+
+TEST_F(GrowthScheduleTest, ARunAfterAFaultComputesAsIfNothingHappened) {
+  ASSERT_EQ(Calculate("0", "5", "2").error, "Invalid floating point operation");
+  const Run run = Calculate("100", "5", "3");
+  EXPECT_EQ(run.lines,
+            (Lines{"100", "105", "110,25", kSeparator, "115,7625 увеличилась в 1,157625 раз", ""}));
+}
+
+TEST_F(GrowthScheduleTest, SilencedFaultsLetTheDefaultResultsThrough) {
+  DefaultControlWord = 0x133F;
+  ResetArithmetic();
+  EXPECT_EQ(Calculate("0", "5", "1").lines,
+            (Lines{"0", kSeparator, "0 увеличилась в NAN раз", ""}));
+  const Run overflow = Calculate("1", "100", "1025");
+  EXPECT_EQ(overflow.error, std::nullopt);
+  EXPECT_EQ(overflow.lines[1024], "INF");
+  EXPECT_EQ(overflow.lines[1026], "INF увеличилась в INF раз");
+}
+
+TEST_F(GrowthScheduleTest, ReportedInexactResultsEndTheFirstInexactPeriod) {
+  DefaultControlWord = 0x1312;
+  ResetArithmetic();
+  // 100 * 105 / 100 and 105 * 105 / 100 are exact; 11025 * 105 / 100 = 115.7625 is not.
+  const Run run = Calculate("100", "5", "5");
+  EXPECT_EQ(run.lines, (Lines{"100", "105", "110,25"}));
+  EXPECT_EQ(run.error, "Invalid floating point operation");
+}
+
+}  // namespace
+}  // namespace calc
