@@ -15,7 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // What one run hands over: its lines, and the error that ended it, if any.
-struct Run {
+struct Outcome {
   Lines lines;
   std::optional<std::string> error;
 };
@@ -29,16 +29,15 @@ class GrowthScheduleTest : public ::testing::Test {
     ResetArithmetic();
   }
 
-  // Runs the schedule; `expectedError` names the class the run must end with, if any.
-  template <typename Error = Exception>
-  static Run Calculate(std::string_view amount, std::string_view percent, std::string_view periods,
+  // Runs the schedule and catches the error that ends it, if any.
+  static Outcome Calculate(std::string_view amount, std::string_view percent, std::string_view periods,
                        char mark = ',') {
     DecimalMark = mark;
-    Run run;
+    Outcome run;
     try {
       GrowthSchedule(amount, percent, periods,
                      [&run](std::string_view line) { run.lines.emplace_back(line); });
-    } catch (const Error& error) {
+    } catch (const Exception& error) {
       run.error = error.Message();
     }
     return run;
@@ -106,7 +105,7 @@ const ScheduleCase kScheduleCases[] = {
 
 TEST_F(GrowthScheduleTest, LinesAndErrorsOfWholeRuns) {
   for (const ScheduleCase& c : kScheduleCases) {
-    const Run run = Calculate(c.amount, c.percent, c.periods, c.mark);
+    const Outcome run = Calculate(c.amount, c.percent, c.periods, c.mark);
     const std::string what = std::string("\"") + c.amount + "\" \"" + c.percent + "\" \"" +
                              c.periods + "\" mark " + c.mark;
     EXPECT_EQ(run.lines, c.lines) << what;
@@ -121,14 +120,14 @@ TEST_F(GrowthScheduleTest, ErrorsKeepTheirClasses) {
 }
 
 TEST_F(GrowthScheduleTest, DoublingReachesTwoTo1023AndOverflowsOneStepLater) {
-  const Run normal = Calculate("1", "100", "1023");
+  const Outcome normal = Calculate("1", "100", "1023");
   ASSERT_EQ(normal.error, std::nullopt);
   ASSERT_EQ(normal.lines.size(), 1023u + 3);
   EXPECT_EQ(normal.lines[1], "2");
   EXPECT_EQ(normal.lines[1022], "4,49423283715579E307");
   EXPECT_EQ(normal.lines[1024], "8,98846567431158E307 увеличилась в 8,98846567431158E307 раз");
 
-  const Run overflow = Calculate("1", "100", "1024");
+  const Outcome overflow = Calculate("1", "100", "1024");
   EXPECT_EQ(overflow.error, "Floating point overflow");
   ASSERT_EQ(overflow.lines.size(), 1024u) << "no separator after the overflow";
   EXPECT_EQ(overflow.lines.back(), "8,98846567431158E307");
@@ -136,17 +135,17 @@ TEST_F(GrowthScheduleTest, DoublingReachesTwoTo1023AndOverflowsOneStepLater) {
 
 TEST_F(GrowthScheduleTest, FivePercentOverflowsAfter14454Lines) {
   for (const char* periods : {"14454", "20000", "2147483647"}) {
-    const Run run = Calculate("100", "5", periods);
+    const Outcome run = Calculate("100", "5", periods);
     EXPECT_EQ(run.error, "Floating point overflow") << periods;
     EXPECT_EQ(run.lines.size(), 14454u) << periods;
   }
-  const Run run = Calculate("100", "5", "14453");
+  const Outcome run = Calculate("100", "5", "14453");
   EXPECT_EQ(run.error, std::nullopt);
   EXPECT_EQ(run.lines.size(), 14453u + 3);
 }
 
 TEST_F(GrowthScheduleTest, ShrinkingByAHundredFadesToZeroWithoutError) {
-  const Run run = Calculate("1", "-99", "170");
+  const Outcome run = Calculate("1", "-99", "170");
   ASSERT_EQ(run.error, std::nullopt);
   EXPECT_EQ(run.lines[0], "1");
   EXPECT_EQ(run.lines[154], "1E-308") << "the first amount below the normal range";
@@ -158,7 +157,7 @@ TEST_F(GrowthScheduleTest, ShrinkingByAHundredFadesToZeroWithoutError) {
 
 TEST_F(GrowthScheduleTest, ARunAfterAFaultComputesAsIfNothingHappened) {
   ASSERT_EQ(Calculate("0", "5", "2").error, "Invalid floating point operation");
-  const Run run = Calculate("100", "5", "3");
+  const Outcome run = Calculate("100", "5", "3");
   EXPECT_EQ(run.lines,
             (Lines{"100", "105", "110,25", kSeparator, "115,7625 увеличилась в 1,157625 раз", ""}));
 }
@@ -168,7 +167,7 @@ TEST_F(GrowthScheduleTest, SilencedFaultsLetTheDefaultResultsThrough) {
   ResetArithmetic();
   EXPECT_EQ(Calculate("0", "5", "1").lines,
             (Lines{"0", kSeparator, "0 увеличилась в NAN раз", ""}));
-  const Run overflow = Calculate("1", "100", "1025");
+  const Outcome overflow = Calculate("1", "100", "1025");
   EXPECT_EQ(overflow.error, std::nullopt);
   EXPECT_EQ(overflow.lines[1024], "INF");
   EXPECT_EQ(overflow.lines[1026], "INF увеличилась в INF раз");
@@ -178,7 +177,7 @@ TEST_F(GrowthScheduleTest, ReportedInexactResultsEndTheFirstInexactPeriod) {
   DefaultControlWord = 0x1312;
   ResetArithmetic();
   // 100 * 105 / 100 and 105 * 105 / 100 are exact; 11025 * 105 / 100 = 115.7625 is not.
-  const Run run = Calculate("100", "5", "5");
+  const Outcome run = Calculate("100", "5", "5");
   EXPECT_EQ(run.lines, (Lines{"100", "105", "110,25"}));
   EXPECT_EQ(run.error, "Invalid floating point operation");
 }

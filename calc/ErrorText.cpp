@@ -1,0 +1,11 @@
+#include "calc/ErrorText.h"
+
+namespace calc {
+
+std::string WithFullStop(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
+}  // namespace calc

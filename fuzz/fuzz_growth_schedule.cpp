@@ -1,0 +1,74 @@
+// Any three texts (the input split at its first two line breaks) through a whole run: lines
+// in the order of a schedule, the run ends normally or with an error, and the arithmetic
+// mode is the start-up one afterwards. Long runs are cut to keep each input fast.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/ArithmeticMode.h"
+#include "calc/Exceptions.h"
+#include "calc/GrowthSchedule.h"
+#include "calc/NumberText.h"
+
+namespace {
+
+constexpr std::int32_t kMostPeriods = 2000;
+constexpr std::string_view kSeparatorLine = "---------------";
+
+std::string_view NextText(std::string_view& input) {
+  const std::size_t end = input.find('\n');
+  const std::string_view text = input.substr(0, end);
+  input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  calc::InitArithmetic();
+  calc::DecimalMark = ',';
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view amount = NextText(input);
+  const std::string_view percent = NextText(input);
+  std::string_view periods = input;
+
+  std::int32_t periodCount = 0;
+  try {
+    periodCount = calc::TextToInt(periods);
+  } catch (const calc::EConvertError&) {
+  }
+  if (periodCount > kMostPeriods) periods = "2000";
+  const std::size_t periodLines = periodCount > 0 ? std::min(periodCount, kMostPeriods) : 0;
+
+  std::vector<std::string> lines;
+  bool finished = false;
+  try {
+    calc::GrowthSchedule(amount, percent, periods,
+                         [&lines](std::string_view line) { lines.emplace_back(line); });
+    finished = true;
+  } catch (const calc::Exception&) {
+  }
+
+  if (lines.size() > periodLines + 3) std::abort();
+  for (std::size_t line = 0; line < lines.size() && line < periodLines; ++line) {
+    if (lines[line].empty() || lines[line].size() > 23) std::abort();
+  }
+  if (finished) {
+    if (lines.size() != periodLines + 3 || lines[periodLines] != kSeparatorLine ||
+        !lines.back().empty()) {
+      std::abort();
+    }
+  } else if (!lines.empty() && lines.back().empty()) {
+    std::abort();  // the empty line ends a run that went through
+  }
+  if (calc::ControlWord() != calc::DefaultControlWord) std::abort();
+  return 0;
+}
