@@ -163,13 +163,15 @@ Extended PropagateNaN(Extended a, Extended b, FaultFlags& raised) {
   const Extended quietB(b.SignExponent(), b.Significand() | kQuietBit);
   if (!bIsNaN) return quietA;
   if (!aIsNaN) return quietB;
-  // Of two NaNs the one with the larger significand wins.
-  if (a.Significand() != b.Significand()) return a.Significand() > b.Significand() ? quietA : quietB;
-  return quietA;
+  // Of two NaNs the one with the larger significand wins (a quiet one over a signalling one
+  // of the same payload); of two equal significands, the positive one.
+  if (a.Significand() != b.Significand())
+    return a.Significand() > b.Significand() ? quietA : quietB;
+  return a.IsNegative() ? quietB : quietA;
 }
 
-[[gnu::noinline]] Extended MultiplySpecial(Extended a, Extended b, FaultFlags masks,
-                                           FaultFlags& raised) {
+[[gnu::noinline]] Extended MultiplyOtherClasses(Extended a, Extended b, FaultFlags masks,
+                                                FaultFlags& raised) {
   using C = Extended::Class;
   const C ca = a.Classify(), cb = b.Classify();
   if (IsNaNOrUnsupported(ca) || IsNaNOrUnsupported(cb)) return PropagateNaN(a, b, raised);
@@ -187,8 +189,8 @@ Extended PropagateNaN(Extended a, Extended b, FaultFlags& raised) {
   return MultiplyFinite(Unpack(a), Unpack(b), masks, raised);
 }
 
-[[gnu::noinline]] Extended DivideSpecial(Extended a, Extended b, FaultFlags masks,
-                                         FaultFlags& raised) {
+[[gnu::noinline]] Extended DivideOtherClasses(Extended a, Extended b, FaultFlags masks,
+                                              FaultFlags& raised) {
   using C = Extended::Class;
   const C ca = a.Classify(), cb = b.Classify();
   if (IsNaNOrUnsupported(ca) || IsNaNOrUnsupported(cb)) return PropagateNaN(a, b, raised);
@@ -218,7 +220,6 @@ constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
 constexpr std::uint64_t kDoubleInfinity = std::uint64_t{0x7FF} << 52;
 constexpr std::uint64_t kDoubleIndefinite = 0xFFF8000000000000u;
 constexpr int kDroppedBits = 11;  // 64 - 53
-constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
 
 // A store whose overflow or underflow is reported writes nothing, and so raises nothing more.
 double DoubleOverflow(std::uint64_t sign, FaultFlags masks, FaultFlags& raised) {
@@ -269,6 +270,34 @@ double RoundToDouble(Unpacked x, FaultFlags masks, FaultFlags& raised) {
   }
   // A carry into bit 52 makes the smallest normal double, as its bits say.
   return std::bit_cast<double>(sign | kept);
+}
+
+Extended RoundOtherClassToInteger(Extended value, FaultFlags& raised) {
+  using C = Extended::Class;
+  switch (value.Classify()) {
+    case C::kSignalingNaN:
+      raised |= kFaultInvalid;
+      return Extended(value.SignExponent(), value.Significand() | kQuietBit);
+    case C::kUnsupported:
+      raised |= kFaultInvalid;
+      return kIndefinite;
+    case C::kDenormal:
+    case C::kPseudoDenormal:
+      raised |= kFaultDenormal | kFaultInexact;  // far below one half
+      return Zero(value.IsNegative());
+    default:  // zeros, infinities and quiet NaNs stay as they are
+      return value;
+  }
+}
+
+// Orders two values that are zeros, infinities or finite, by sign and then by exponent field
+// and significand, which order magnitudes like whole numbers.
+constexpr Ordering CompareFinite(bool aNegative, std::uint64_t aField, std::uint64_t aSignificand,
+                                 bool bNegative, std::uint64_t bField, std::uint64_t bSignificand) {
+  if (aNegative != bNegative) return aNegative ? Ordering::kLess : Ordering::kGreater;
+  if (aField == bField && aSignificand == bSignificand) return Ordering::kEqual;
+  const bool aLarger = aField != bField ? aField > bField : aSignificand > bSignificand;
+  return aLarger != aNegative ? Ordering::kGreater : Ordering::kLess;
 }
 
 }  // namespace
@@ -334,57 +363,41 @@ double ToDouble(Extended value, FaultFlags masks, FaultFlags& raised) {
 Extended Multiply(Extended a, Extended b, FaultFlags masks, FaultFlags& raised) {
   if (IsNormal(a) && IsNormal(b)) [[likely]]
     return MultiplyFinite(Unpack(a), Unpack(b), masks, raised);
-  return MultiplySpecial(a, b, masks, raised);
+  return MultiplyOtherClasses(a, b, masks, raised);
 }
 
 Extended Divide(Extended dividend, Extended divisor, FaultFlags masks, FaultFlags& raised) {
   if (IsNormal(dividend) && IsNormal(divisor)) [[likely]]
     return DivideFinite(Unpack(dividend), Unpack(divisor), masks, raised);
-  return DivideSpecial(dividend, divisor, masks, raised);
+  return DivideOtherClasses(dividend, divisor, masks, raised);
 }
 
 Extended RoundToInteger(Extended value, FaultFlags& raised) {
-  using C = Extended::Class;
-  const C c = value.Classify();
-  switch (c) {
-    case C::kZero:
-    case C::kInfinity:
-    case C::kQuietNaN:
-      return value;
-    case C::kSignalingNaN:
-      raised |= kFaultInvalid;
-      return Extended(value.SignExponent(), value.Significand() | kQuietBit);
-    case C::kUnsupported:
-      raised |= kFaultInvalid;
-      return kIndefinite;
-    case C::kDenormal:
-    case C::kPseudoDenormal:
-      raised |= kFaultDenormal | kFaultInexact;
-      return Zero(value.IsNegative());
-    case C::kNormal:
-      break;
-  }
+  if (!IsNormal(value)) [[unlikely]]
+    return RoundOtherClassToInteger(value, raised);
   const int exponent = value.ExponentField() - kBias;
   if (exponent >= 63) return value;  // no fraction bits
   const bool negative = value.IsNegative();
-  raised |= kFaultInexact;  // cleared below when the value is whole
-  if (exponent < -1) return Zero(negative);
-  if (exponent == -1) {  // from one half up to one: only one half itself goes down
-    return value.Significand() == kHalf ? Zero(negative) : Pack(negative, kBias, kHalf);
+  if (exponent < 0) {
+    raised |= kFaultInexact;
+    // Below one only what lies above one half goes up to one; one half itself is a tie.
+    const bool up = exponent == -1 && value.Significand() != kHalf;
+    return up ? Pack(negative, kBias, kHalf) : Zero(negative);
   }
   const int fractionBits = 63 - exponent;
   std::uint64_t whole = value.Significand() >> fractionBits;
   const std::uint64_t fraction = value.Significand() << (64 - fractionBits);
-  if (fraction == 0) {
-    raised &= ~kFaultInexact;
-    return value;
-  }
+  if (fraction == 0) return value;
+  raised |= kFaultInexact;
   if (RoundsUp(fraction, false, (whole & 1) != 0)) ++whole;
   const int shift = std::countl_zero(whole);
   return Pack(negative, kBias + 63 - shift, whole << shift);
 }
 
 Ordering Compare(Extended a, Extended b, FaultFlags& raised) {
+  if (IsNormal(a) && IsNormal(b)) [[likely]]
+    return CompareFinite(a.IsNegative(), a.ExponentField(), a.Significand(), b.IsNegative(),
+                         b.ExponentField(), b.Significand());
   using C = Extended::Class;
   const C ca = a.Classify(), cb = b.Classify();
   if (IsNaNOrUnsupported(ca) || IsNaNOrUnsupported(cb)) {
@@ -392,20 +405,10 @@ Ordering Compare(Extended a, Extended b, FaultFlags& raised) {
     return Ordering::kUnordered;
   }
   if (IsDenormal(ca) || IsDenormal(cb)) raised |= kFaultDenormal;
-  if (ca == C::kZero && cb == C::kZero) return Ordering::kEqual;
-  // Exponent and significand order the magnitudes once a pseudo-denormal is read as the
-  // exponent-1 value it equals.
-  auto magnitude = [](Extended x, C c) {
-    const std::uint64_t field = c == C::kPseudoDenormal ? 1 : x.ExponentField();
-    return wide::UInt128{field, x.Significand()};
-  };
-  const wide::UInt128 ma = magnitude(a, ca), mb = magnitude(b, cb);
-  const bool aNegative = a.IsNegative() && ca != C::kZero;
-  const bool bNegative = b.IsNegative() && cb != C::kZero;
-  if (aNegative != bNegative) return aNegative ? Ordering::kLess : Ordering::kGreater;
-  if (ma.high == mb.high && ma.low == mb.low) return Ordering::kEqual;
-  const bool aLarger = ma.high != mb.high ? ma.high > mb.high : ma.low > mb.low;
-  return aLarger != aNegative ? Ordering::kGreater : Ordering::kLess;
+  // A pseudo-denormal is read as the exponent-1 value it equals; zeros have no sign here.
+  auto field = [](Extended x, C c) { return c == C::kPseudoDenormal ? 1 : x.ExponentField(); };
+  return CompareFinite(a.IsNegative() && ca != C::kZero, field(a, ca), a.Significand(),
+                       b.IsNegative() && cb != C::kZero, field(b, cb), b.Significand());
 }
 
 }  // namespace x87

@@ -1,10 +1,16 @@
 // Writing an extended value as a number text: general format, 15 significant digits.
 //
-// The value is scaled by a power of ten into a whole number of 18 digits with the arithmetic
-// unit's own operations, under the mode in force, so that a mode that reports inexact results
-// faults at the first inexact step. Everything after that whole number is integer work.
+// The value is scaled by a power of ten into a whole number N of 18 digits, rounded to 15
+// and laid out. The scaling and the two roundings to whole numbers are floating-point steps
+// of the arithmetic unit under the mode in force. When the mode keeps inexact results silent
+// and the value is normal, none of these steps can fault and the only trace they leave is the
+// inexact flag, so they are done in integer arithmetic, rounded step for step as the unit
+// rounds them, and the flag is recorded at the end. Every other case runs them as the unit's
+// own checked operations, so that a mode reporting inexact results faults at the first
+// inexact step and an invalid encoding faults as the unit would.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,41 +25,16 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kFormedDigits = 18;
 constexpr int kBias = Extended::kExponentBias;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 constexpr std::uint64_t kTenTo14 = 100000000000000u;
 constexpr std::uint64_t kTenTo15 = 1000000000000000u;
-constexpr std::uint64_t kTenTo8 = 100000000u;
+constexpr std::uint64_t kTenTo18 = 1000000000000000000u;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The value is 0.d1 d2 ... dn times 10^exponent; d1 is no zero, nor is the last digit.
-struct DecimalForm {
-  int exponent = 0;
-  bool negative = false;
-  int count = 0;
-  char digits[kSignificantDigits];
+// N, from 10^17 to below 10^18, with the decimal exponent E: the value is 0.N times 10^E.
+struct WholeNumber {
+  std::uint64_t digits;
+  int exponent;
 };
-
-void WritePair(char* out, unsigned pair) {
-  out[0] = kDigitPairs[2 * pair];
-  out[1] = kDigitPairs[2 * pair + 1];
-}
-
-// The 15 digits of a number from 10^14 to below 10^15.
-void WriteFifteenDigits(std::uint64_t value, char* out) {
-  const auto high = static_cast<unsigned>(value / kTenTo8);  // 7 digits
-  const auto low = static_cast<unsigned>(value % kTenTo8);   // 8 digits
-  out[0] = static_cast<char>('0' + high / 1000000);
-  WritePair(out + 1, high / 10000 % 100);
-  WritePair(out + 3, high / 100 % 100);
-  WritePair(out + 5, high % 100);
-  WritePair(out + 7, low / 1000000);
-  WritePair(out + 9, low / 10000 % 100);
-  WritePair(out + 11, low / 100 % 100);
-  WritePair(out + 13, low % 100);
-}
 
 // The power-of-two exponent e with 2^e <= x < 2^(e+1). Values with exponent field 0 count
 // as exponent 1 with their leading bit wherever it is; unnormals go by their field.
@@ -63,66 +44,10 @@ int BinaryExponent(Extended x) {
   return 1 - kBias - std::countl_zero(x.Significand());
 }
 
-// The scaled value and what each of its steps raised, not yet recorded, so that a scaling
-// by a power that turns out one too small can be dropped without a trace.
-struct Scaling {
-  Extended value;
-  FaultFlags raised[3] = {};
-  int steps = 0;
-};
-
-// x times 10^power, as up to three rounded multiplications (divisions for a negative power)
-// by the factors of the tables, smallest first.
-Scaling Scale(Extended x, int power, FaultFlags masks) {
-  Scaling scaling{x};
-  const bool up = power > 0;
-  const unsigned magnitude = static_cast<unsigned>(up ? power : -power);
-  const auto apply = [&](const Extended& factor) {
-    FaultFlags& raised = scaling.raised[scaling.steps++];
-    scaling.value = up ? x87::Multiply(scaling.value, factor, masks, raised)
-                       : x87::Divide(scaling.value, factor, masks, raised);
-  };
-  // A factor 10^0 would be an exact step that changes nothing and raises nothing new.
-  if (magnitude % 32 != 0) apply(kPowerOfTen[magnitude % 32]);
-  if (magnitude / 32 % 16 != 0) apply(kPowerOfTenBy32[magnitude / 32 % 16]);
-  if (magnitude >= 512) apply(kPowerOfTenBy512[magnitude / 512]);
-  return scaling;
-}
-
-// Whether x < 10^power exactly, for a finite nonzero x with exponent field 0..0x7FFE and a
-// power below zero. With x = s * 2^(f - 16446), f the exponent field (1 for field 0), and
-// M = -power, the question is s * 5^M < 2^(16446 - f - M); s * 5^M is no power of two, so it
-// holds exactly when s * 5^M has at most 16446 - f - M bits.
-bool IsBelowPowerOfTen(Extended x, int power) {
-  constexpr int kMaxPowerOfFive = 4960;  // above the smallest value's -(E - 1) = 4951
-  constexpr int kLimbs = (kMaxPowerOfFive * 2322 / 1000 + 64) / 32 + 2;
-  const int fivePower = -power;
-  const int field = x.ExponentField() == 0 ? 1 : x.ExponentField();
-  const int bitLimit = 16446 - field - fivePower;
-  if (fivePower > kMaxPowerOfFive) return true;  // no value of the format is so small
-
-  std::uint32_t limbs[kLimbs] = {static_cast<std::uint32_t>(x.Significand()),
-                                 static_cast<std::uint32_t>(x.Significand() >> 32)};
-  int used = 2;
-  const auto multiply = [&](std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < used; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
-      limbs[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) limbs[used++] = static_cast<std::uint32_t>(carry);
-  };
-  constexpr std::uint32_t kFiveTo13 = 1220703125;
-  int remaining = fivePower;
-  for (; remaining >= 13; remaining -= 13) multiply(kFiveTo13);
-  std::uint32_t lastFactor = 1;
-  for (; remaining > 0; --remaining) lastFactor *= 5;
-  multiply(lastFactor);
-
-  while (used > 0 && limbs[used - 1] == 0) --used;
-  const int bitLength = 32 * (used - 1) + std::bit_width(limbs[used - 1]);
-  return bitLength <= bitLimit;
+// 19728 / 65536 lies just below log10(2), so this is the decimal exponent D or D - 1 for
+// e >= 0, and may be D + 1 below 1.
+int EstimateDecimalExponent(int binaryExponent) {
+  return ((binaryExponent * 19728) >> 16) + 1;
 }
 
 enum class Side { kBelow, kAbove, kTooClose };
@@ -142,26 +67,92 @@ Side SideOfTenTo17(Extended y) {
   return Side::kTooClose;
 }
 
-// Steps 1 to 6 for a value that is neither zero, nor infinite, nor a NaN. False when the
-// arithmetic, with invalid operations made silent, turned an unsupported encoding into a NaN.
-bool ToDecimalForm(Extended value, DecimalForm& form) {
-  const Extended magnitude(value.SignExponent() & 0x7FFF, value.Significand());
-  const int binaryExponent = BinaryExponent(magnitude);
-  // 19728 / 65536 lies just below log10(2), so this is the decimal exponent or one more.
-  int exponent = ((binaryExponent * 19728) >> 16) + 1;
+// Whether the estimate E exceeds D, judged from x scaled by 10^(18 - E): then x < 10^(E-1)
+// and the scaled value falls short of 10^17. Only values below 1 can have it so.
+bool EstimateTooHigh(Extended magnitude, int exponent, const Extended* scaled) {
+  const Side side = scaled != nullptr ? SideOfTenTo17(*scaled) : Side::kTooClose;
+  return side == Side::kBelow ||
+         (side == Side::kTooClose && IsBelowPowerOfTen(magnitude, exponent - 1));
+}
 
+// Steps 1 to 4 in integer arithmetic, for a normal magnitude under a mode in which inexact
+// results are silent. False, with nothing recorded, when a step would leave the range this
+// path knows; the unit's operations then take over.
+bool FormQuietly(Extended magnitude, WholeNumber& whole) {
+  const int binaryExponent = BinaryExponent(magnitude);
+  int exponent = EstimateDecimalExponent(binaryExponent);
+  Extended scaled;
+  bool inexact = false;
+  if (!ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, scaled, inexact)) return false;
+  if (binaryExponent < 0 && EstimateTooHigh(magnitude, exponent, &scaled)) {
+    --exponent;
+    inexact = false;
+    if (!ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, scaled, inexact)) return false;
+  }
+
+  // The scaled value lies within a hair of 10^17 up to about 2 * 10^18, so from 2^56 to 2^61.
+  const int scaledExponent = scaled.ExponentField() - kBias;
+  if (scaledExponent < 56 || scaledExponent > 60) return false;
+  const int fractionBits = 63 - scaledExponent;
+  std::uint64_t digits = scaled.Significand() >> fractionBits;
+  const std::uint64_t fraction = scaled.Significand() << (64 - fractionBits);
+  if (fraction != 0) {
+    inexact = true;
+    if (fraction > kHalf || (fraction == kHalf && (digits & 1) != 0)) ++digits;
+  }
+  if (digits >= kTenTo18) {
+    // The quotient by 10 keeps at least six fraction bits, so of its two roundings (to 64
+    // bits, then to a whole number) only a remainder of exactly 5 is a tie.
+    const std::uint64_t quotient = digits / 10;
+    const std::uint64_t remainder = digits % 10;
+    if (remainder != 0) inexact = true;
+    digits = quotient + (remainder > 5 || (remainder == 5 && (quotient & 1) != 0) ? 1 : 0);
+    ++exponent;
+  }
+  if (inexact) RaiseFaults(kFaultInexact);
+  whole = {digits, exponent};
+  return true;
+}
+
+// The scaled value and what each of its steps raised, not yet recorded, so that a scaling
+// by a power that turns out one too small can be dropped without a trace.
+struct Scaling {
+  Extended value;
+  FaultFlags raised[3] = {};
+  int steps = 0;
+};
+
+Scaling ScaleInUnit(Extended x, int power, FaultFlags masks) {
+  Scaling scaling{x};
+  const bool up = power > 0;
+  const unsigned k = static_cast<unsigned>(up ? power : -power);
+  const auto apply = [&](const Extended& factor) {
+    FaultFlags& raised = scaling.raised[scaling.steps++];
+    scaling.value = up ? x87::Multiply(scaling.value, factor, masks, raised)
+                       : x87::Divide(scaling.value, factor, masks, raised);
+  };
+  // A factor 10^0 would be an exact step that changes nothing and raises nothing new.
+  if (k % 32 != 0) apply(kPowerOfTen[k % 32]);
+  if (k / 32 % 16 != 0) apply(kPowerOfTenBy32[k / 32 % 16]);
+  if (k >= 512) apply(kPowerOfTenBy512[k / 512]);
+  return scaling;
+}
+
+// Steps 1 to 4 with the unit's operations, recorded and checked one by one under the mode in
+// force. False when the arithmetic, with invalid operations made silent, turned an
+// unsupported encoding into a NaN.
+bool FormInUnit(Extended magnitude, WholeNumber& whole) {
+  const int binaryExponent = BinaryExponent(magnitude);
+  int exponent = EstimateDecimalExponent(binaryExponent);
   const auto masks = static_cast<FaultFlags>(ControlWord() & kAllFaults);
-  Scaling scaling = Scale(magnitude, kFormedDigits - exponent, masks);
-  // The estimate can exceed the decimal exponent only below 1; then the scaled value falls
-  // short of 10^17 and the exponent is one less.
+  Scaling scaling = ScaleInUnit(magnitude, kFormedDigits - exponent, masks);
   if (binaryExponent < 0 && magnitude.Classify() != Extended::Class::kUnsupported) {
+    // A step that faults leaves no value to judge by; the exact comparison decides then.
     FaultFlags reported = 0;
     for (int step = 0; step < scaling.steps; ++step) reported |= scaling.raised[step] & ~masks;
-    const Side side = reported != 0 ? Side::kTooClose : SideOfTenTo17(scaling.value);
-    if (side == Side::kBelow ||
-        (side == Side::kTooClose && IsBelowPowerOfTen(magnitude, exponent - 1))) {
+    if (EstimateTooHigh(magnitude, exponent, reported == 0 ? &scaling.value : nullptr)) {
       --exponent;
-      scaling = Scale(magnitude, kFormedDigits - exponent, masks);
+      scaling = ScaleInUnit(magnitude, kFormedDigits - exponent, masks);
     }
   }
   for (int step = 0; step < scaling.steps; ++step) RaiseFaults(scaling.raised[step]);
@@ -174,94 +165,154 @@ bool ToDecimalForm(Extended value, DecimalForm& form) {
   }
   scaled = RoundToInteger(scaled);
 
-  // N has 18 digits: 10^17 <= N < 10^18 < 2^60, so its binary exponent is 56 to 59.
+  // 10^17 <= N < 10^18 < 2^60, so its binary exponent is 56 to 59.
   if (scaled.Classify() != Extended::Class::kNormal) return false;
   const int scaledExponent = scaled.ExponentField() - kBias;
   if (scaledExponent < 56 || scaledExponent > 59) return false;
-  const std::uint64_t whole = scaled.Significand() >> (63 - scaledExponent);
-
-  // Only d16 decides; the magnitude is rounded, so ties go away from zero.
-  std::uint64_t kept = whole / 1000;
-  if (whole % 1000 >= 500 && ++kept == kTenTo15) {
-    kept = kTenTo14;
-    ++exponent;
-  }
-  WriteFifteenDigits(kept, form.digits);
-  int count = kSignificantDigits;
-  while (form.digits[count - 1] == '0') --count;  // d1 is never zero
-
-  form.exponent = exponent;
-  form.negative = value.IsNegative();
-  form.count = count;
+  whole = {scaled.Significand() >> (63 - scaledExponent), exponent};
   return true;
 }
 
-char* Copy(char* out, const char* digits, int count) {
-  for (int i = 0; i < count; ++i) *out++ = digits[i];
-  return out;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WritePair(char* out, unsigned pair) {
+  std::memcpy(out, kDigitPairs + 2 * pair, 2);
 }
 
-char* Zeros(char* out, int count) {
-  for (int i = 0; i < count; ++i) *out++ = '0';
-  return out;
+// The eight decimal digits of a number below 10^8 as the values 0 to 9 of eight bytes, the
+// first digit in the lowest byte: the halves, quarters and eighths are split off in all
+// lanes at once by multiplying with scaled reciprocals.
+std::uint64_t EightDigits(std::uint32_t value) {
+  std::uint64_t x = value / 10000 | std::uint64_t{value % 10000} << 32;
+  std::uint64_t high = ((x * 10486) >> 20) & 0x0000007F0000007Fu;  // / 100 in each half
+  x = high | (x - high * 100) << 16;
+  high = ((x * 103) >> 10) & 0x000F000F000F000Fu;  // / 10 in each quarter
+  return high | (x - high * 10) << 8;
 }
 
-// Steps 7 to 9: the fixed form from 0.0001 to below 10^15, the exponent form elsewhere.
-char* Layout(const DecimalForm& form, char* out) {
-  const int exponent = form.exponent;
-  const int count = form.count;
-  if (form.negative) *out++ = '-';
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// Stores eight bytes, the lowest first, whatever the byte order of the machine.
+void StoreBytes(char* out, std::uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &bytes, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+  }
+}
+
+// Sixteen digit characters as two words of eight bytes, the first digit in the lowest byte.
+struct DigitBytes {
+  std::uint64_t first;
+  std::uint64_t second;
+
+  void StoreAt(char* out) const {
+    StoreBytes(out, first);
+    StoreBytes(out + 8, second);
+  }
+  // The digits from the `skip`-th on, for 0 < skip < 16.
+  DigitBytes From(int skip) const {
+    const int bits = 8 * skip;
+    if (bits < 64) return {first >> bits | second << (64 - bits), second >> bits};
+    return {second >> (bits - 64), 0};
+  }
+};
+
+// Steps 5 to 9 into `out`, which has room for kNumberTextCapacity bytes; the bytes past the
+// returned length are left undefined. Whole words are stored where they fit, later stores
+// overwriting what earlier ones put past their digits.
+std::size_t Layout(const WholeNumber& whole, bool negative, char* const out) {
+  // Only d16 decides; the magnitude is rounded, so ties go away from zero.
+  std::uint64_t kept = whole.digits / 1000;
+  int exponent = whole.exponent;
+  if (whole.digits % 1000 >= 500 && ++kept == kTenTo15) {
+    kept = kTenTo14;
+    ++exponent;
+  }
+  // d1..d8 and d9..d15 followed by a zero byte, then the trailing zeros dropped.
+  const std::uint64_t first = EightDigits(static_cast<std::uint32_t>(kept / 10000000));
+  const std::uint64_t second = EightDigits(static_cast<std::uint32_t>(kept % 10000000 * 10));
+  const int count =
+      second != 0 ? 16 - std::countl_zero(second) / 8 : 8 - std::countl_zero(first) / 8;
+  const DigitBytes digits{first | kAsciiZeros, second | kAsciiZeros};
+
+  char* at = out;
+  if (negative) *at++ = '-';
   if (exponent >= 1 && exponent <= kSignificantDigits) {
-    if (count <= exponent) return Zeros(Copy(out, form.digits, count), exponent - count);
-    out = Copy(out, form.digits, exponent);
-    *out++ = DecimalMark;
-    return Copy(out, form.digits + exponent, count - exponent);
+    // The integer part is the first E digits, the zeros of a short number included.
+    digits.StoreAt(at);
+    if (count <= exponent) return static_cast<std::size_t>(at - out + exponent);
+    at[exponent] = DecimalMark;
+    // At most 15 - E digits follow the mark; one word holds them when E is 7 or more.
+    const DigitBytes fraction = digits.From(exponent);
+    if (exponent <= 6) {
+      fraction.StoreAt(at + exponent + 1);
+    } else {
+      StoreBytes(at + exponent + 1, fraction.first);
+    }
+    return static_cast<std::size_t>(at - out + count + 1);
   }
   if (exponent >= -3 && exponent <= 0) {
-    *out++ = '0';
-    *out++ = DecimalMark;
-    return Copy(Zeros(out, -exponent), form.digits, count);
+    const char lead[5] = {'0', DecimalMark, '0', '0', '0'};
+    std::memcpy(at, lead, 5);
+    digits.StoreAt(at + 2 - exponent);
+    return static_cast<std::size_t>(at - out + 2 - exponent + count);
   }
-  *out++ = form.digits[0];
+  *at++ = static_cast<char>(digits.first);
   if (count > 1) {
-    *out++ = DecimalMark;
-    out = Copy(out, form.digits + 1, count - 1);
+    *at++ = DecimalMark;
+    digits.From(1).StoreAt(at);
+    at += count - 1;
   }
-  *out++ = 'E';
+  *at++ = 'E';
   int power = exponent - 1;
   if (power < 0) {
-    *out++ = '-';
+    *at++ = '-';
     power = -power;
   }
-  char reversed[4];
-  int length = 0;
-  do {
-    reversed[length++] = static_cast<char>('0' + power % 10);
-    power /= 10;
-  } while (power != 0 && length < 4);
-  while (length > 0) *out++ = reversed[--length];
-  return out;
+  const auto magnitude = static_cast<unsigned>(power);  // at most 4951
+  if (magnitude >= 1000) {
+    WritePair(at, magnitude / 100);
+    WritePair(at + 2, magnitude % 100);
+    at += 4;
+  } else if (magnitude >= 100) {
+    *at = static_cast<char>('0' + magnitude / 100);
+    WritePair(at + 1, magnitude % 100);
+    at += 3;
+  } else if (magnitude >= 10) {
+    WritePair(at, magnitude);
+    at += 2;
+  } else {
+    *at++ = static_cast<char>('0' + magnitude);
+  }
+  return static_cast<std::size_t>(at - out);
 }
 
 std::string_view Literal(std::string_view text, char (&buffer)[kNumberTextCapacity]) {
-  return {buffer, static_cast<std::size_t>(Copy(buffer, text.data(), static_cast<int>(text.size())) -
-                                            buffer)};
+  std::memcpy(buffer, text.data(), text.size());
+  return {buffer, text.size()};
 }
 
 }  // namespace
 
 std::string_view NumberToText(Extended value, char (&buffer)[kNumberTextCapacity]) {
-  const std::uint64_t fraction = value.Significand() & ~Extended::kIntegerBit;
   if (value.ExponentField() == Extended::kMaxExponentField) {
     // Pseudo-infinities and pseudo-NaNs included: the fraction alone decides.
-    if (fraction != 0) return Literal("NAN", buffer);
+    if ((value.Significand() & ~Extended::kIntegerBit) != 0) return Literal("NAN", buffer);
     return Literal(value.IsNegative() ? "-INF" : "INF", buffer);
   }
   if (value.ExponentField() == 0 && value.Significand() == 0) return Literal("0", buffer);
 
-  DecimalForm form;
-  if (!ToDecimalForm(value, form)) return Literal("NAN", buffer);
-  return {buffer, static_cast<std::size_t>(Layout(form, buffer) - buffer)};
+  const Extended magnitude(value.SignExponent() & 0x7FFF, value.Significand());
+  WholeNumber whole;
+  const bool quiet = (ControlWord() & kFaultInexact) != 0;
+  if (!(quiet && FormQuietly(magnitude, whole)) && !FormInUnit(magnitude, whole)) {
+    return Literal("NAN", buffer);
+  }
+  return {buffer, Layout(whole, value.IsNegative(), buffer)};
 }
 
 std::string NumberToText(Extended value) {

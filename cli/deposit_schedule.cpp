@@ -98,7 +98,8 @@ struct OutputClosed {};
 // and its memory stays flat.
 class LineWriter {
  public:
-  LineWriter() { chunk_.reserve(2 * kChunkSize); }  // a chunk ends within a line of its size
+  // A chunk is written as soon as it reaches kChunkSize, so it never grows past twice that.
+  LineWriter() { chunk_.reserve(2 * kChunkSize); }
 
   void Append(std::string_view line) {
     chunk_ += line;

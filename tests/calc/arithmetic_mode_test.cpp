@@ -112,7 +112,8 @@ TEST_F(ArithmeticModeTest, ErrorForFaultFollowsTheFaultTable) {
   for (const Row& row : rows) {
     const std::unique_ptr<EMathError> error = ErrorForFault(row.code);
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(typeid(*error), row.type) << std::hex << row.code;
+    const EMathError& object = *error;
+    EXPECT_EQ(typeid(object), row.type) << std::hex << row.code;
     EXPECT_EQ(error->Message(), row.message) << std::hex << row.code;
   }
 }

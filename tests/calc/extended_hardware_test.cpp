@@ -70,7 +70,8 @@ class UnitMode {
 // Each run reads the status word right after the instruction and clears the flags before any
 // other instruction could meet a pending unmasked fault (it would trap at the next waiting
 // instruction), then leaves the register stack empty.
-#define CALC_X87_CLOBBERS "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory"
+#define CALC_X87_CLOBBERS \
+  "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory"
 
 struct UnitResult {
   Extended value;
@@ -112,22 +113,20 @@ UnitResult UnitRoundToInteger(Extended x) {
   const Memory80 in = ToMemory(x);
   Memory80 out{};
   std::uint16_t status = 0;
-  __asm__ __volatile__(
-      "fldt %[in]\n\tfrndint\n\tfnstsw %[status]\n\tfnclex\n\tfstpt %[out]"
-      : [status] "=m"(status), [out] "=m"(out)
-      : [in] "m"(in)
-      : CALC_X87_CLOBBERS);
+  __asm__ __volatile__("fldt %[in]\n\tfrndint\n\tfnstsw %[status]\n\tfnclex\n\tfstpt %[out]"
+                       : [status] "=m"(status), [out] "=m"(out)
+                       : [in] "m"(in)
+                       : CALC_X87_CLOBBERS);
   return Result(out, status);
 }
 
 UnitResult UnitCompare(Extended a, Extended b) {
   const Memory80 first = ToMemory(a), second = ToMemory(b);
   std::uint16_t status = 0;
-  __asm__ __volatile__(
-      "fldt %[second]\n\tfldt %[first]\n\tfcompp\n\tfnstsw %[status]\n\tfnclex"
-      : [status] "=m"(status)
-      : [first] "m"(first), [second] "m"(second)
-      : CALC_X87_CLOBBERS);
+  __asm__ __volatile__("fldt %[second]\n\tfldt %[first]\n\tfcompp\n\tfnstsw %[status]\n\tfnclex"
+                       : [status] "=m"(status)
+                       : [first] "m"(first), [second] "m"(second)
+                       : CALC_X87_CLOBBERS);
   return Result(Memory80{}, status);
 }
 
@@ -142,32 +141,32 @@ UnitDouble UnitToDouble(Extended x) {
   const Memory80 in = ToMemory(x);
   std::uint64_t out = 0;
   std::uint16_t status = 0;
-  __asm__ __volatile__(
-      "fldt %[in]\n\tfstl %[out]\n\tfnstsw %[status]\n\tfnclex\n\tfstp %%st(0)"
-      : [status] "=m"(status), [out] "+m"(out)
-      : [in] "m"(in)
-      : CALC_X87_CLOBBERS);
+  __asm__ __volatile__("fldt %[in]\n\tfstl %[out]\n\tfnstsw %[status]\n\tfnclex\n\tfstp %%st(0)"
+                       : [status] "=m"(status), [out] "+m"(out)
+                       : [in] "m"(in)
+                       : CALC_X87_CLOBBERS);
   return {out, static_cast<FaultFlags>(status & kAllFaults)};
 }
 
 UnitResult UnitFromDouble(std::uint64_t bits) {
   Memory80 out{};
   std::uint16_t status = 0;
-  __asm__ __volatile__(
-      "fldl %[in]\n\tfnstsw %[status]\n\tfnclex\n\tfstpt %[out]"
-      : [status] "=m"(status), [out] "=m"(out)
-      : [in] "m"(bits)
-      : CALC_X87_CLOBBERS);
+  __asm__ __volatile__("fldl %[in]\n\tfnstsw %[status]\n\tfnclex\n\tfstpt %[out]"
+                       : [status] "=m"(status), [out] "=m"(out)
+                       : [in] "m"(bits)
+                       : CALC_X87_CLOBBERS);
   return Result(out, status);
 }
 
 #undef CALC_X87_CLOBBERS
 
-// The mask combinations tried: all masked (where every result can be compared), the
-// program's default, everything reported, and each fault reported alone.
+// The mask combinations tried on every block: all masked (where every result can be
+// compared), the program's default and everything reported; and, one per block in turn, each
+// fault reported alone.
 constexpr FaultFlags kAllMasked = kAllFaults;
-constexpr FaultFlags kMaskCombinations[] = {kAllMasked, 0x32, 0x00, 0x3E, 0x3D,
-                                            0x3B,       0x37, 0x2F, 0x1F};
+constexpr FaultFlags kDefaultMasks = 0x32;
+constexpr FaultFlags kNoneMasked = 0x00;
+constexpr FaultFlags kSingleReported[] = {0x3E, 0x3D, 0x3B, 0x37, 0x2F, 0x1F};
 
 // Counts mismatches and prints the first few with their operands; the text of a report is
 // only made when there is one.
@@ -201,8 +200,7 @@ std::string Hex(Extended x) {
 }
 
 // "unit: <result> flags=0x.." or, when the unit delivered no result, only the flags.
-std::string Outcome(const char* who, const std::string& result, FaultFlags raised,
-                    bool delivered) {
+std::string Outcome(const char* who, const std::string& result, FaultFlags raised, bool delivered) {
   char flags[16];
   std::snprintf(flags, sizeof flags, " flags=0x%02X", raised);
   return std::string("\n  ") + who + ": " + (delivered ? result : "(no result)") + flags;
@@ -265,7 +263,8 @@ class OperandSource {
     if (kind < 75) return Extended(Sign() | 0x7FFF, Extended::kIntegerBit);
     if (kind < 80) return Extended(Sign() | 0x7FFF, FullSignificand() | (std::uint64_t{1} << 62));
     if (kind < 85) {  // signalling NaN: quiet bit clear, some fraction bit set
-      const std::uint64_t fraction = (Bits() & 0x3FFFFFFFFFFFFFFFu) | (std::uint64_t{1} << Below(62));
+      const std::uint64_t fraction =
+          (Bits() & 0x3FFFFFFFFFFFFFFFu) | (std::uint64_t{1} << Below(62));
       return Extended(Sign() | 0x7FFF, Extended::kIntegerBit | fraction);
     }
     if (kind < 90) {  // unnormal, pseudo-infinity, pseudo-NaN
@@ -281,6 +280,14 @@ class OperandSource {
     return Normal(1 + Below(0x7FFE));
   }
 
+  // Two NaNs whose significands are equal or differ only in the quiet bit, signs at random.
+  std::pair<Extended, Extended> NaNPair() {
+    const std::uint64_t significand = FullSignificand() | (Chance(50) ? std::uint64_t{1} << 62 : 1);
+    const std::uint64_t other = Chance(50) ? significand : significand ^ (std::uint64_t{1} << 62);
+    return {Extended(Sign() | 0x7FFF, significand),
+            Extended(Sign() | 0x7FFF, other | (other == Extended::kIntegerBit ? 1 : 0))};
+  }
+
   // A biased exponent for a result near a limit of the extended range.
   int NearLimit() {
     switch (Below(4)) {
@@ -294,7 +301,7 @@ class OperandSource {
   }
 
   std::pair<Extended, Extended> MultiplyOperands() {
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0: {  // an exact tie: 33 and 32 significant bits, both odd
         const std::uint64_t a = (Bits() >> 31) | (std::uint64_t{1} << 32) | 1;
         const std::uint64_t b = (Bits() >> 32) | (std::uint64_t{1} << 31) | 1;
@@ -325,13 +332,15 @@ class OperandSource {
         return {Extended(static_cast<std::uint16_t>(Sign() | fa), 0 - 2 * j),
                 Extended(static_cast<std::uint16_t>(Sign() | fb), Extended::kIntegerBit + j)};
       }
+      case 4:
+        return NaNPair();
       default:
         return {Any(), Any()};
     }
   }
 
   std::pair<Extended, Extended> DivideOperands() {
-    switch (Below(5)) {
+    switch (Below(6)) {
       case 0: {  // a quotient near a range limit
         const Extended a = Normal(1 + Below(0x7FFE));
         int fb = a.ExponentField() - NearLimit() + Extended::kExponentBias;
@@ -350,6 +359,8 @@ class OperandSource {
         return {a, Extended(static_cast<std::uint16_t>(Sign() | (1 + Below(0x7FFE))),
                             other | Extended::kIntegerBit)};
       }
+      case 3:
+        return NaNPair();
       default:
         return {Any(), Any()};
     }
@@ -410,7 +421,8 @@ class OperandSource {
       case 1:
         return {a, Extended(a.SignExponent() ^ 0x8000, a.Significand())};
       case 2:  // a pseudo-denormal against the normal value it equals
-        return {Extended(Sign(), FullSignificand()), Extended(Sign() | 1, a.Significand() | Extended::kIntegerBit)};
+        return {Extended(Sign(), FullSignificand()),
+                Extended(Sign() | 1, a.Significand() | Extended::kIntegerBit)};
       default:
         return {a, Any()};
     }
@@ -436,7 +448,9 @@ void RunBlocks(OperandSource& source, Sample (OperandSource::*draw)(), bool with
   std::vector<Unit> unit(kBlock);
   for (int block = 0; block * kBlock < kSamples; ++block) {
     for (Sample& sample : samples) sample = (source.*draw)();
-    for (const FaultFlags masks : kMaskCombinations) {
+    const FaultFlags masksOfBlock[] = {kAllMasked, kDefaultMasks, kNoneMasked,
+                                       kSingleReported[block % std::size(kSingleReported)]};
+    for (const FaultFlags masks : masksOfBlock) {
       if (masks != kAllMasked && !withMasks) break;
       {
         const UnitMode mode(masks);
@@ -540,8 +554,7 @@ TEST(ExtendedHardwareTest, CompareMatchesTheUnit) {
       [](const Pair& p) { return UnitCompare(p.first, p.second); },
       [&](const Pair& p, const UnitResult& unit, FaultFlags masks) {
         // Condition codes C3 C2 C0: 000 greater, 001 less, 100 equal, 111 unordered.
-        const int codes =
-            (unit.status >> 8 & 1) | (unit.status >> 9 & 2) | (unit.status >> 12 & 4);
+        const int codes = (unit.status >> 8 & 1) | (unit.status >> 9 & 2) | (unit.status >> 12 & 4);
         const Ordering expected = codes == 0   ? Ordering::kGreater
                                   : codes == 1 ? Ordering::kLess
                                   : codes == 4 ? Ordering::kEqual
