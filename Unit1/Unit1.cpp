@@ -1,0 +1,34 @@
+#include "Unit1/Unit1.h"
+
+#include "calc/GrowthSchedule.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(forms::TApplication* owner) : forms::TForm(owner) {
+  InitializeFromLayout(Form1Layout());
+  Edit1 = FindComponent<forms::TEdit>("Edit1");
+  Edit2 = FindComponent<forms::TEdit>("Edit2");
+  Edit3 = FindComponent<forms::TEdit>("Edit3");
+  Label1 = FindComponent<forms::TLabel>("Label1");
+  Label2 = FindComponent<forms::TLabel>("Label2");
+  Label3 = FindComponent<forms::TLabel>("Label3");
+  Label4 = FindComponent<forms::TLabel>("Label4");
+  Memo1 = FindComponent<forms::TMemo>("Memo1");
+  BitBtn1 = FindComponent<forms::TBitBtn>("BitBtn1");
+  BitBtn2 = FindComponent<forms::TBitBtn>("BitBtn2");
+}
+
+void TForm1::BitBtn1Click(QObject*) {
+  calc::GrowthSchedule(Edit1->Text(), Edit2->Text(), Edit3->Text(),
+                       [this](std::string_view line) { Memo1->AppendLine(line); });
+}
+
+void TForm1::BitBtn2Click(QObject*) {
+  Memo1->Clear();
+}
+
+forms::TNotifyEvent TForm1::FindMethod(std::string_view name) {
+  if (name == "BitBtn1Click") return [this](QObject* sender) { BitBtn1Click(sender); };
+  if (name == "BitBtn2Click") return [this](QObject* sender) { BitBtn2Click(sender); };
+  return forms::TForm::FindMethod(name);
+}

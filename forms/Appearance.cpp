@@ -1,0 +1,89 @@
+#include "forms/Appearance.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <array>
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+// A stored font height is the character height in pixels on the 96 dpi screen the layout was
+// made for, as a negative number; 72 points make an inch.
+constexpr double kLayoutPixelsPerInch = 96.0;
+constexpr double kPointsPerInch = 72.0;
+
+struct SystemColor {
+  std::string_view name;
+  QPalette::ColorRole role;
+};
+
+constexpr std::array kSystemColors = {
+    SystemColor{"clBtnFace", QPalette::Button},
+    SystemColor{"clBtnText", QPalette::ButtonText},
+    SystemColor{"clWindow", QPalette::Base},
+    SystemColor{"clWindowText", QPalette::WindowText},
+    SystemColor{"clHighlight", QPalette::Highlight},
+    SystemColor{"clHighlightText", QPalette::HighlightedText},
+    SystemColor{"clWindowFrame", QPalette::Shadow},
+};
+
+struct FontStyle {
+  std::string_view name;
+  void (QFont::*set)(bool);
+};
+
+constexpr std::array kFontStyles = {
+    FontStyle{"fsBold", &QFont::setBold},
+    FontStyle{"fsItalic", &QFont::setItalic},
+    FontStyle{"fsUnderline", &QFont::setUnderline},
+    FontStyle{"fsStrikeOut", &QFont::setStrikeOut},
+};
+
+}  // namespace
+
+QString StandInFace(std::string_view storedFace) {
+  if (storedFace == "MS Sans Serif") return QStringLiteral("Liberation Sans");
+  return QString::fromUtf8(storedFace.data(), static_cast<qsizetype>(storedFace.size()));
+}
+
+QColor StoredColor(std::string_view name) {
+  for (const SystemColor& color : kSystemColors) {
+    if (color.name == name) return QApplication::palette().color(QPalette::Active, color.role);
+  }
+  throw std::invalid_argument("unknown stored colour " + std::string(name));
+}
+
+bool ApplyFontProperty(QFont& font, const Property& property, FontOwner owner) {
+  const std::string_view name = property.name;
+  if (name == "Font.Name") {
+    font.setFamily(StandInFace(StoredText(property)));
+  } else if (name == "Font.Height") {
+    // Negative: the character height; the positive cell heights are not used in our layouts.
+    const int pixels = StoredInt(property) < 0 ? -StoredInt(property) : StoredInt(property);
+    if (owner == FontOwner::kForm) {
+      font.setPointSizeF(pixels * kPointsPerInch / kLayoutPixelsPerInch);
+    } else {
+      font.setPixelSize(pixels);
+    }
+  } else if (name == "Font.Charset") {
+    // Texts are Unicode here; every stored character set reads the same.
+    if (StoredText(property) != "DEFAULT_CHARSET") throw UnknownProperty("TFont", property);
+  } else if (name == "Font.Style") {
+    for (const FontStyle& style : kFontStyles) (font.*style.set)(false);
+    for (std::string_view styleName : StoredTexts(property)) {
+      bool known = false;
+      for (const FontStyle& style : kFontStyles) {
+        if (style.name == styleName) (font.*style.set)(known = true);
+      }
+      if (!known) throw UnknownProperty("TFont", property);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace forms

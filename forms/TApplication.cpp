@@ -1,0 +1,156 @@
+#include "forms/TApplication.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+#include "calc/ErrorText.h"
+#include "calc/Exceptions.h"
+#include "calc/NumberText.h"
+#include "forms/Resources.h"
+#include "forms/TForm.h"
+#include "platform/Platform.h"
+
+namespace forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+#ifdef _WIN32
+bool IsPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+#else
+bool IsPathSeparator(char c) {
+  return c == '/';
+}
+#endif
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// The system announces a changed locale or changed settings to the application and its
+// widgets; any one of those events is enough to read the settings again.
+class TApplication::SettingsWatch final : public QObject {
+ public:
+  explicit SettingsWatch(TApplication& application) : application_(application) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange) application_.SettingsChanged();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TApplication& application_;
+};
+
+QString ApplicationTitleFromPath(std::string_view executablePath) {
+  // The file name: everything after the last separator, up to its first full stop.
+  std::string_view name = executablePath;
+  for (std::size_t i = name.size(); i > 0; --i) {
+    if (IsPathSeparator(name[i - 1])) {
+      name.remove_prefix(i);
+      break;
+    }
+  }
+  name = name.substr(0, name.find('.'));
+  QString title = FromUtf8(name);
+  // The first character stays as it is, even when it takes two UTF-16 units.
+  const qsizetype first = title.size() >= 2 && title.at(0).isHighSurrogate() ? 2 : 1;
+  if (title.size() > first) title = title.left(first) + title.mid(first).toLower();
+  return title;
+}
+
+QString ErrorBoxText(std::string_view message) {
+  QString text = FromUtf8(calc::WithFullStop(message));
+  if (text.size() > kErrorTextLimit) {
+    // A box laying out a megabyte of text takes far too long to open; the start of it tells
+    // what went wrong.
+    qsizetype cut = kErrorTextLimit;
+    if (text.at(cut - 1).isHighSurrogate()) --cut;
+    text = text.left(cut) + QChar(0x2026);
+  }
+  return text;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : qt_(std::make_unique<QApplication>(argc, argv)) {
+  Application = this;
+  title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
+  // The title names the program everywhere the system lists it: the task bar, the window
+  // class, the error boxes. No display name is set: Qt would append it to the window titles.
+  QCoreApplication::setApplicationName(title_);
+  QGuiApplication::setDesktopFileName(QStringLiteral("deposit"));
+  icon_ = LoadIconResource("MAINICON");
+  if (icon_.isNull()) icon_ = qt_->style()->standardIcon(QStyle::SP_DesktopIcon);
+  QApplication::setWindowIcon(icon_);
+  // Only closing the main window ends the program, not the last window that closes.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  settingsWatch_ = std::make_unique<SettingsWatch>(*this);
+  qt_->installEventFilter(settingsWatch_.get());
+}
+
+TApplication::~TApplication() {
+  // The forms first, while the Qt application they need still exists.
+  forms_.clear();
+  mainForm_ = nullptr;
+  qt_->removeEventFilter(settingsWatch_.get());
+  settingsWatch_.reset();
+  qt_.reset();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::AddForm(TForm* form) {
+  forms_.emplace_back(form);
+  if (mainForm_ == nullptr) mainForm_ = form;
+}
+
+void TApplication::Run() {
+  if (mainForm_ != nullptr && !terminated_) mainForm_->show();
+  if (!terminated_) QApplication::exec();
+  terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  // Posted: the loop ends once it takes this, after whatever is queued before it.
+  QMetaObject::invokeMethod(
+      qt_.get(),
+      [this] {
+        terminated_ = true;
+        QCoreApplication::exit(0);
+      },
+      Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  // A window that holds the mouse would keep it while the box is open.
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
+  ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  const auto* exception = dynamic_cast<const calc::Exception*>(&error);
+  const std::string_view message = exception != nullptr ? std::string_view(exception->Message())
+                                                        : std::string_view(error.what());
+  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);  // the message may hold what the user typed
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  if (previouslyActive != nullptr) previouslyActive->activateWindow();
+}
+
+void TApplication::SettingsChanged() {
+  platform::UseUserDefaultLocale();
+  calc::ReadDecimalMark();
+}
+
+}  // namespace forms

@@ -1,0 +1,111 @@
+// The application object: one per process. It derives the application title from the
+// executable's file name, owns the main form, runs the event loop, shows every error that
+// leaves a handler in the error box and goes on, and re-reads the decimal mark when the
+// system's settings change.
+#pragma once
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class TForm;
+
+// The title for an executable path: the file name after the last path separator, cut at its
+// first full stop, every character after the first in lower case ("CALC.V2.EXE" -> "Calc").
+QString ApplicationTitleFromPath(std::string_view executablePath);
+
+// The text the error box shows for a message: the message with the full stop by the rule;
+// a message too long to lay out promptly is cut to its first kErrorTextLimit characters and
+// an ellipsis.
+inline constexpr qsizetype kErrorTextLimit = 2000;
+QString ErrorBoxText(std::string_view message);
+
+class TApplication {
+ public:
+  // Creates the Qt application with the program's arguments (Qt's own options only; the
+  // program reads none), the title, the icon, and the watch for settings changes.
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Nothing to do: the program installs no start-up hook.
+  void Initialize() {}
+
+  // Allocates a form of class `Form`, stores it in `reference`, then builds it with this
+  // object as its owner. The first form created is the main form. On an error `reference`
+  // goes back to null and the error goes on.
+  template <typename Form>
+  void CreateForm(Form*& reference);
+
+  // Shows the main form and takes messages until the terminate flag is set.
+  void Run();
+  // Posts the quit message; the main form calls it when it closes.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The error report of the guard around every handler: shows the error, then returns.
+  void HandleException(const std::exception& error);
+  // The error box: the message with a full stop by the rule, the title as caption, one OK
+  // button and the stop icon, modal for the whole program. The text is plain, never markup.
+  void ShowException(const std::exception& error);
+
+  // Re-reads the user's regional settings: the decimal mark of later number texts.
+  void SettingsChanged();
+
+  const QString& Title() const { return title_; }
+  const QIcon& Icon() const { return icon_; }
+  TForm* MainForm() const { return mainForm_; }
+
+ private:
+  class SettingsWatch;
+
+  void AddForm(TForm* form);
+
+  std::unique_ptr<QApplication> qt_;
+  std::unique_ptr<SettingsWatch> settingsWatch_;
+  QString title_;
+  QIcon icon_;
+  TForm* mainForm_ = nullptr;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  bool terminated_ = false;
+};
+
+// The application object of this process.
+extern TApplication* Application;
+
+template <typename Form>
+void TApplication::CreateForm(Form*& reference) {
+  // The reference points at the instance before it is built, as the form's code may expect.
+  void* memory = ::operator new(sizeof(Form));
+  reference = static_cast<Form*>(memory);
+  try {
+    new (memory) Form(this);
+  } catch (...) {
+    reference = nullptr;
+    ::operator delete(memory);
+    throw;
+  }
+  AddForm(reference);
+}
+
+// Runs `handler` under the error guard: an error that leaves it goes to the application's
+// error report. Every handler the form layer calls runs through here.
+template <typename Handler>
+void Guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Application->HandleException(error);
+  }
+}
+
+}  // namespace forms

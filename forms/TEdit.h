@@ -1,0 +1,31 @@
+// Single-line input field with a sunken frame in the window colour: no length limit of its
+// own, and the selection shows only while the field has the focus. Its height follows its
+// font: the font's character height plus 8 pixels of border, set after the form is built.
+#pragma once
+
+#include <QLineEdit>
+
+#include <string>
+#include <string_view>
+
+#include "forms/TControl.h"
+
+namespace forms {
+
+class TEdit : public QLineEdit, public TControl {
+ public:
+  explicit TEdit(QWidget* parent);
+  QWidget* Widget() override { return this; }
+  // Its own settings: "Text".
+  void ApplyProperty(const Property& property, const MethodLookup& methods) override;
+  void Loaded() override;  // AutoSize: the height its font gives it
+
+  void SetText(std::string_view text);
+  std::string Text() const;
+};
+
+// Makes the selection of a text control invisible while it lacks the focus (the selection
+// itself stays): the unfocused highlight is painted in the control's own text colours.
+void HideSelectionWhileUnfocused(QWidget& textControl);
+
+}  // namespace forms

@@ -1,0 +1,103 @@
+// A top-level window built from its stored layout. Its controls sit on a client area that
+// scrolls when the window is smaller than their extent (AutoScroll); nothing is anchored.
+#pragma once
+
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "forms/Layout.h"
+#include "forms/TBitBtn.h"
+#include "forms/TControl.h"
+
+class QScrollArea;
+
+namespace forms {
+
+class TApplication;
+
+class TForm : public QWidget {
+ public:
+  // An empty, hidden window owned by `owner`; a derived form builds itself from its layout
+  // with InitializeFromLayout in its own constructor, where its handlers can be found.
+  explicit TForm(TApplication* owner);
+  ~TForm() override;
+
+  // The control named `name` in the layout, as the class the caller expects; throws
+  // std::invalid_argument when there is none of that name and class.
+  template <typename Control>
+  Control* FindComponent(std::string_view name) const;
+
+  // True while the stored layout is being applied.
+  bool Loading() const { return loading_; }
+
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result) { modalResult_ = result; }
+
+  // The controls that have a tab order, in that order.
+  const std::vector<TControl*>& TabOrderControls() const { return tabOrder_; }
+
+  // The scrolling area that holds the controls, and the widget inside it that they sit on.
+  QScrollArea* ScrollArea() const { return scrollArea_; }
+  QWidget* ClientArea() const { return client_; }
+
+  // Places the window with its outer frame at the stored position and outer size. Until the
+  // window manager has told us the frame's size, a typical frame is assumed.
+  void ApplyStoredGeometry();
+
+  // The frame assumed until the real one is known, and where none is drawn at all.
+  static constexpr int kAssumedBorder = 4;
+  static constexpr int kAssumedCaption = 19;
+
+ protected:
+  // Builds the window and its controls from `layout`: the form's settings, then each
+  // control's settings in stored order, then the scaling at creation and every control's
+  // Loaded step, then the tab chain from the stored tab orders.
+  void InitializeFromLayout(const FormLayout& layout);
+
+  // The published handlers of the derived form, by stored name; none here. Throws
+  // std::invalid_argument for a name it does not publish.
+  virtual TNotifyEvent FindMethod(std::string_view name);
+
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ApplyFormProperty(const Property& property);
+  TControl* CreateControl(std::string_view className);
+  void ScaleAtCreation();
+  void CheckFrame();
+  QWidget* FindControlWidget(std::string_view name) const;
+
+  TApplication* owner_;
+  bool loading_ = false;
+  bool frameKnown_ = false;
+  QTimer frameWatch_;
+  int frameChecks_ = 0;
+  TModalResult modalResult_ = mrNone;
+  QScrollArea* scrollArea_ = nullptr;
+  QWidget* client_ = nullptr;
+  // The controls by name; their widgets belong to the client area, which deletes them.
+  std::vector<std::pair<std::string, TControl*>> controls_;
+  std::vector<TControl*> tabOrder_;
+  QRect storedOuterGeometry_;
+  int storedPixelsPerInch_ = 96;
+  int storedTextHeight_ = 13;
+};
+
+// The form that `widget` sits on, or null.
+TForm* FormOf(const QWidget* widget);
+
+template <typename Control>
+Control* TForm::FindComponent(std::string_view name) const {
+  if (auto* control = dynamic_cast<Control*>(FindControlWidget(name))) return control;
+  throw std::invalid_argument("no such control: " + std::string(name));
+}
+
+}  // namespace forms

@@ -1,0 +1,57 @@
+#include "forms/TLabel.h"
+
+#include <QFontMetrics>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace forms {
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  // Text from the layout or the program is shown as it stands: "<b>" stays "<b>".
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::NoTextInteraction);
+  setFocusPolicy(Qt::NoFocus);
+  setWordWrap(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMargin(0);
+  setIndent(0);
+  setFrameShape(QFrame::NoFrame);
+  // Not transparent: the background is filled with the inherited window colour.
+  setBackgroundRole(QPalette::Window);
+  setAutoFillBackground(true);
+}
+
+void TLabel::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
+  if (ApplyCommonProperty(property)) return;
+  if (property.name == "Caption") {
+    const auto* caption = std::get_if<std::string_view>(&property.value);
+    if (caption == nullptr) throw std::invalid_argument("TLabel: Caption is not a text");
+    SetCaption(*caption);
+    return;
+  }
+  throw std::invalid_argument("TLabel: unknown setting " + std::string(property.name));
+}
+
+void TLabel::Loaded() {
+  AdjustSize();
+}
+
+void TLabel::SetCaption(std::string_view caption) {
+  setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  AdjustSize();
+}
+
+std::string TLabel::Caption() const {
+  return text().toStdString();
+}
+
+void TLabel::AdjustSize() {
+  // The caption's own extent in the label's font; an empty caption keeps one line's height.
+  const QSize extent = QFontMetrics(font()).size(0, text());
+  resize(extent.width(), extent.height());
+}
+
+}  // namespace forms

@@ -1,0 +1,106 @@
+#include "forms/TMemo.h"
+
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "forms/TEdit.h"
+
+namespace forms {
+
+namespace {
+
+struct ScrollBarsSetting {
+  std::string_view name;
+  Qt::ScrollBarPolicy horizontal;
+  Qt::ScrollBarPolicy vertical;
+};
+
+constexpr std::array kScrollBarsSettings{
+    ScrollBarsSetting{"ssNone", Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff},
+    ScrollBarsSetting{"ssHorizontal", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff},
+    ScrollBarsSetting{"ssVertical", Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn},
+    ScrollBarsSetting{"ssBoth", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOn},
+};
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Words longer than the area is wide are broken anywhere rather than scrolled.
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setReadOnly(false);
+  HideSelectionWhileUnfocused(*this);
+}
+
+void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
+  if (ApplyCommonProperty(property)) return;
+  if (property.name == "Lines") {
+    const auto* lines = std::get_if<std::vector<std::string_view>>(&property.value);
+    if (lines == nullptr) throw std::invalid_argument("TMemo: Lines is not a list of texts");
+    Clear();
+    for (std::string_view line : *lines) AppendLine(line);
+    return;
+  }
+  if (property.name == "ScrollBars") {
+    const auto* value = std::get_if<std::string_view>(&property.value);
+    for (const ScrollBarsSetting& setting : kScrollBarsSettings) {
+      if (value != nullptr && *value == setting.name) {
+        setHorizontalScrollBarPolicy(setting.horizontal);
+        setVerticalScrollBarPolicy(setting.vertical);
+        return;
+      }
+    }
+    throw std::invalid_argument("TMemo: unknown ScrollBars value");
+  }
+  throw std::invalid_argument("TMemo: unknown setting " + std::string(property.name));
+}
+
+void TMemo::AppendLine(std::string_view line) {
+  QTextDocument& text = *document();
+  // An empty last block means the text is empty or ends with a line break.
+  const bool startsOwnLine = text.lastBlock().length() <= 1;
+  const QString inserted = startsOwnLine ? FromUtf8(line) + u'\n' : u'\n' + FromUtf8(line);
+  // characterCount() counts the closing paragraph mark that every document has.
+  const qsizetype length = text.characterCount() - 1;
+  if (length + inserted.size() > kCapacity) return;
+
+  QTextCursor end(&text);
+  end.movePosition(QTextCursor::End);
+  // Appended lines are not the user's edits: they do not pile up in the undo history.
+  text.setUndoRedoEnabled(false);
+  end.insertText(inserted);
+  text.setUndoRedoEnabled(true);
+  setTextCursor(end);
+  ensureCursorVisible();
+}
+
+void TMemo::Clear() {
+  clear();
+}
+
+std::string TMemo::Text() const {
+  // The raw text keeps every character as typed (toPlainText would turn no-break spaces into
+  // spaces); only the paragraph and line separators become "\n".
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  return text.toStdString();
+}
+
+}  // namespace forms
