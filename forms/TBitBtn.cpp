@@ -59,14 +59,6 @@ const KindSettings& SettingsNamed(std::string_view name) {
   throw std::invalid_argument("TBitBtn: unknown Kind " + std::string(name));
 }
 
-std::string_view TextValue(const Property& property) {
-  const auto* text = std::get_if<std::string_view>(&property.value);
-  if (text == nullptr) {
-    throw std::invalid_argument("TBitBtn: " + std::string(property.name) + " is not a text");
-  }
-  return *text;
-}
-
 // Glyph and caption stand this far apart on the face.
 constexpr int kSpacing = 4;
 // The focus rectangle lies this far inside the button's edge.
@@ -88,16 +80,16 @@ TBitBtn::TBitBtn(QWidget* parent) : QAbstractButton(parent) {
 void TBitBtn::ApplyProperty(const Property& property, const MethodLookup& methods) {
   if (ApplyCommonProperty(property)) return;
   if (property.name == "Caption") {
-    SetCaption(TextValue(property));
+    SetCaption(StoredText(property));
   } else if (property.name == "Kind") {
-    SetKind(SettingsNamed(TextValue(property)).kind);
+    SetKind(SettingsNamed(StoredText(property)).kind);
   } else if (property.name == "OnClick") {
-    const std::string_view handlerName = TextValue(property);
+    const std::string_view handlerName = StoredText(property);
     TNotifyEvent handler = methods ? methods(handlerName) : TNotifyEvent();
     if (!handler) throw std::invalid_argument("TBitBtn: no handler " + std::string(handlerName));
     OnClick = std::move(handler);
   } else {
-    throw std::invalid_argument("TBitBtn: unknown setting " + std::string(property.name));
+    throw UnknownProperty("TBitBtn", property);
   }
 }
 

@@ -29,13 +29,8 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TEdit::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
   if (ApplyCommonProperty(property)) return;
-  if (property.name == "Text") {
-    const auto* text = std::get_if<std::string_view>(&property.value);
-    if (text == nullptr) throw std::invalid_argument("TEdit: Text is not a text");
-    SetText(*text);
-    return;
-  }
-  throw std::invalid_argument("TEdit: unknown setting " + std::string(property.name));
+  if (property.name != "Text") throw UnknownProperty("TEdit", property);
+  SetText(StoredText(property));
 }
 
 void TEdit::Loaded() {

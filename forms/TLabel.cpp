@@ -26,13 +26,8 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
   if (ApplyCommonProperty(property)) return;
-  if (property.name == "Caption") {
-    const auto* caption = std::get_if<std::string_view>(&property.value);
-    if (caption == nullptr) throw std::invalid_argument("TLabel: Caption is not a text");
-    SetCaption(*caption);
-    return;
-  }
-  throw std::invalid_argument("TLabel: unknown setting " + std::string(property.name));
+  if (property.name != "Caption") throw UnknownProperty("TLabel", property);
+  SetCaption(StoredText(property));
 }
 
 void TLabel::Loaded() {

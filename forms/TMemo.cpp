@@ -52,16 +52,14 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
   if (ApplyCommonProperty(property)) return;
   if (property.name == "Lines") {
-    const auto* lines = std::get_if<std::vector<std::string_view>>(&property.value);
-    if (lines == nullptr) throw std::invalid_argument("TMemo: Lines is not a list of texts");
     Clear();
-    for (std::string_view line : *lines) AppendLine(line);
+    for (std::string_view line : StoredTexts(property)) AppendLine(line);
     return;
   }
   if (property.name == "ScrollBars") {
-    const auto* value = std::get_if<std::string_view>(&property.value);
+    const std::string_view value = StoredText(property);
     for (const ScrollBarsSetting& setting : kScrollBarsSettings) {
-      if (value != nullptr && *value == setting.name) {
+      if (value == setting.name) {
         setHorizontalScrollBarPolicy(setting.horizontal);
         setVerticalScrollBarPolicy(setting.vertical);
         return;
@@ -69,7 +67,7 @@ void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*method
     }
     throw std::invalid_argument("TMemo: unknown ScrollBars value");
   }
-  throw std::invalid_argument("TMemo: unknown setting " + std::string(property.name));
+  throw UnknownProperty("TMemo", property);
 }
 
 void TMemo::AppendLine(std::string_view line) {
