@@ -6,16 +6,7 @@ std::uint16_t DefaultControlWord = kStoredControlWord;
 
 namespace {
 
-// The arithmetic unit of each thread: the control word in force and the sticky fault flags.
-struct ArithmeticUnit {
-  std::uint16_t controlWord = kStoredControlWord;
-  FaultFlags status = 0;
-};
-thread_local ArithmeticUnit unit;
-
-FaultFlags Masks() {
-  return static_cast<FaultFlags>(unit.controlWord & kAllFaults);
-}
+using detail::unit;
 
 // Bits 8-15 of the keyboard subtype that mark the keyboards for which the machine-wide
 // setting is read.
@@ -64,13 +55,6 @@ void ResetArithmetic() {
   unit.status = 0;
 }
 
-std::uint16_t ControlWord() {
-  return unit.controlWord;
-}
-FaultFlags RaisedFaults() {
-  return unit.status;
-}
-
 std::unique_ptr<EMathError> ErrorForFault(std::uint32_t exceptionCode) {
   switch (exceptionCode) {
     case kStatusFloatDivideByZero:
@@ -95,46 +79,10 @@ std::uint32_t ExceptionCodeFor(FaultFlags reported) {
   return kStatusFloatInvalidOperation;
 }
 
-void RaiseFaults(FaultFlags raised) {
-  unit.status |= raised;
-  const auto reported = static_cast<FaultFlags>(raised & ~unit.controlWord & kAllFaults);
-  if (reported == 0) [[likely]]
-    return;
+void detail::ReportFaults(FaultFlags reported) {
   // The unit is back in its start-up mode before the error object exists.
   ResetArithmetic();
   ErrorForFault(ExceptionCodeFor(reported))->Raise();
-}
-
-Extended ToExtended(std::int64_t value) {
-  return x87::FromInt64(value);
-}
-
-Extended ToExtended(double value) {
-  FaultFlags raised = 0;
-  const Extended result = x87::FromDouble(value, raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-double ToDouble(Extended value) {
-  FaultFlags raised = 0;
-  const double result = x87::ToDouble(value, Masks(), raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-Extended Multiply(Extended a, Extended b) {
-  FaultFlags raised = 0;
-  const Extended result = x87::Multiply(a, b, Masks(), raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-Extended Divide(Extended dividend, Extended divisor) {
-  FaultFlags raised = 0;
-  const Extended result = x87::Divide(dividend, divisor, Masks(), raised);
-  RaiseFaults(raised);
-  return result;
 }
 
 Extended RoundToInteger(Extended value) {

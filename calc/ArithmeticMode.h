@@ -7,6 +7,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/Extended.h"
+#include "calc/ExtendedInline.h"
 #include "platform/Platform.h"
 
 namespace calc {
@@ -23,9 +24,32 @@ void InitArithmetic(platform::MachineSettings& settings);
 // Clears every fault flag of the calling thread and loads DefaultControlWord.
 void ResetArithmetic();
 
+namespace detail {
+
+// The arithmetic unit of each thread: the control word in force and the sticky fault flags.
+// It is reached inline because every checked operation reads the one and updates the other.
+struct ArithmeticUnit {
+  std::uint16_t controlWord = kStoredControlWord;
+  FaultFlags status = 0;
+};
+inline thread_local constinit ArithmeticUnit unit;
+
+inline FaultFlags Masks() {
+  return static_cast<FaultFlags>(unit.controlWord & kAllFaults);
+}
+
+// Runs ResetArithmetic and throws the error of the first of the `reported` faults.
+[[gnu::cold]] void ReportFaults(FaultFlags reported);
+
+}  // namespace detail
+
 // The control word in force and the sticky fault flags of the calling thread.
-std::uint16_t ControlWord();
-FaultFlags RaisedFaults();
+inline std::uint16_t ControlWord() {
+  return detail::unit.controlWord;
+}
+inline FaultFlags RaisedFaults() {
+  return detail::unit.status;
+}
 
 // Operating-system exception codes of floating-point faults.
 inline constexpr std::uint32_t kStatusFloatDenormalOperand = 0xC000008D;
@@ -45,15 +69,47 @@ std::uint32_t ExceptionCodeFor(FaultFlags reported);
 
 // Records the faults a step raised; when any of them is reported under the mode in force,
 // runs ResetArithmetic and throws the error that ErrorForFault gives.
-void RaiseFaults(FaultFlags raised);
+inline void RaiseFaults(FaultFlags raised) {
+  detail::unit.status |= raised;
+  const auto reported = static_cast<FaultFlags>(raised & ~detail::unit.controlWord & kAllFaults);
+  if (reported != 0) [[unlikely]]
+    detail::ReportFaults(reported);
+}
 
 // The checked operations: the x87 instruction under the mode in force, its faults recorded,
 // a reported fault thrown before anything else runs.
-Extended ToExtended(std::int64_t value);  // exact, never faults
-Extended ToExtended(double value);
-double ToDouble(Extended value);
-Extended Multiply(Extended a, Extended b);
-Extended Divide(Extended dividend, Extended divisor);
+inline Extended ToExtended(std::int64_t value) {  // exact, never faults
+  return x87::fast::FromInt64(value);
+}
+
+inline Extended ToExtended(double value) {
+  FaultFlags raised = 0;
+  const Extended result = x87::fast::FromDouble(value, raised);
+  RaiseFaults(raised);
+  return result;
+}
+
+inline double ToDouble(Extended value) {
+  FaultFlags raised = 0;
+  const double result = x87::fast::ToDouble(value, detail::Masks(), raised);
+  RaiseFaults(raised);
+  return result;
+}
+
+inline Extended Multiply(Extended a, Extended b) {
+  FaultFlags raised = 0;
+  const Extended result = x87::fast::Multiply(a, b, detail::Masks(), raised);
+  RaiseFaults(raised);
+  return result;
+}
+
+inline Extended Divide(Extended dividend, Extended divisor) {
+  FaultFlags raised = 0;
+  const Extended result = x87::fast::Divide(dividend, divisor, detail::Masks(), raised);
+  RaiseFaults(raised);
+  return result;
+}
+
 Extended RoundToInteger(Extended value);
 Ordering Compare(Extended a, Extended b);
 

@@ -10,6 +10,7 @@
 
 #include <bit>
 
+#include "calc/ExtendedInline.h"
 #include "calc/UInt128.h"
 
 namespace calc {
@@ -305,15 +306,32 @@ constexpr Ordering CompareFinite(bool aNegative, std::uint64_t aField, std::uint
 namespace x87 {
 
 Extended FromInteger(bool negative, std::uint64_t magnitude) {
-  if (magnitude == 0) return Extended();  // whole numbers have no negative zero
-  const int shift = std::countl_zero(magnitude);
-  return Pack(negative, kBias + 63 - shift, magnitude << shift);
+  return fast::FromInteger(negative, magnitude);
 }
 
 Extended FromInt64(std::int64_t value) {
-  const auto bits = static_cast<std::uint64_t>(value);
-  return FromInteger(value < 0, value < 0 ? 0 - bits : bits);
+  return fast::FromInt64(value);
 }
+
+Extended FromDouble(double value, FaultFlags& raised) {
+  return fast::FromDouble(value, raised);
+}
+
+double ToDouble(Extended value, FaultFlags masks, FaultFlags& raised) {
+  return fast::ToDouble(value, masks, raised);
+}
+
+Extended Multiply(Extended a, Extended b, FaultFlags masks, FaultFlags& raised) {
+  return fast::Multiply(a, b, masks, raised);
+}
+
+Extended Divide(Extended dividend, Extended divisor, FaultFlags masks, FaultFlags& raised) {
+  return fast::Divide(dividend, divisor, masks, raised);
+}
+
+}  // namespace x87
+
+namespace x87::general {
 
 Extended FromDouble(double value, FaultFlags& raised) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -371,6 +389,10 @@ Extended Divide(Extended dividend, Extended divisor, FaultFlags masks, FaultFlag
     return DivideFinite(Unpack(dividend), Unpack(divisor), masks, raised);
   return DivideOtherClasses(dividend, divisor, masks, raised);
 }
+
+}  // namespace x87::general
+
+namespace x87 {
 
 Extended RoundToInteger(Extended value, FaultFlags& raised) {
   if (!IsNormal(value)) [[unlikely]]

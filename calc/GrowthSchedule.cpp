@@ -26,12 +26,15 @@ void GrowthSchedule(std::string_view amountText, std::string_view percentText,
   const Extended hundred = ToExtended(std::int64_t{100});
 
   for (std::int32_t period = 0; period < periods; ++period) {
-    appendLine(NumberToText(ToExtended(amount), buffer));
+    // The amount is widened once for its line and its product: the same exact step twice
+    // would raise the same faults twice, and the first would already have ended the run.
+    const Extended wideAmount = ToExtended(amount);
+    appendLine(NumberToText(wideAmount, buffer));
     // The percent text is read anew each period, after that period's line is out.
     const std::int64_t factorNumerator = std::int64_t{TextToInt(percentText)} + 100;
     // Product first, then the quotient, both at extended precision; the factor
     // (percent + 100) / 100 is never formed on its own.
-    const Extended product = ToExtended(factorNumerator) * ToExtended(amount);
+    const Extended product = ToExtended(factorNumerator) * wideAmount;
     amount = ToDouble(product / hundred);  // the store into a double reports an overflow
   }
 

@@ -8,6 +8,7 @@
 // rounds them, and the flag is recorded at the end. Every other case runs them as the unit's
 // own checked operations, so that a mode reporting inexact results faults at the first
 // inexact step and an invalid encoding faults as the unit would.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "calc/ArithmeticMode.h"
+#include "calc/DecimalScaling.h"
 #include "calc/NumberText.h"
 #include "calc/PowersOfTen.h"
 
@@ -35,6 +37,24 @@ struct WholeNumber {
   std::uint64_t digits;
   int exponent;
 };
+
+// The digits d1..d15 of N rounded on its d16 as a number below 10^15, with the exponent E
+// raised when they all round up (the digits then being 1 and fourteen zeros).
+struct FifteenDigits {
+  std::uint64_t digits;
+  int exponent;
+};
+
+FifteenDigits RoundToFifteen(std::uint64_t digits, int exponent) {
+  if (digits == kTenTo15) [[unlikely]]
+    return {kTenTo14, exponent + 1};
+  return {digits, exponent};
+}
+
+// Only d16 decides; the magnitude is rounded, so ties go away from zero.
+FifteenDigits RoundToFifteen(const WholeNumber& whole) {
+  return RoundToFifteen(whole.digits / 1000 + (whole.digits % 1000 >= 500 ? 1 : 0), whole.exponent);
+}
 
 // The power-of-two exponent e with 2^e <= x < 2^(e+1). Values with exponent field 0 count
 // as exponent 1 with their leading bit wherever it is; unnormals go by their field.
@@ -75,42 +95,47 @@ bool EstimateTooHigh(Extended magnitude, int exponent, const Extended* scaled) {
          (side == Side::kTooClose && IsBelowPowerOfTen(magnitude, exponent - 1));
 }
 
-// Steps 1 to 4 in integer arithmetic, for a normal magnitude under a mode in which inexact
+// Steps 1 to 5 in integer arithmetic, for a normal magnitude under a mode in which inexact
 // results are silent. False, with nothing recorded, when a step would leave the range this
 // path knows; the unit's operations then take over.
-bool FormQuietly(Extended magnitude, WholeNumber& whole) {
+bool FormQuietly(Extended magnitude, FifteenDigits& fifteen) {
   const int binaryExponent = BinaryExponent(magnitude);
   int exponent = EstimateDecimalExponent(binaryExponent);
   Extended scaled;
   bool inexact = false;
-  if (!ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, scaled, inexact)) return false;
-  if (binaryExponent < 0 && EstimateTooHigh(magnitude, exponent, &scaled)) {
-    --exponent;
+  // At most two rounds, the second with the estimate lowered; written as one loop so that the
+  // scaling is inlined only once.
+  for (bool lowered = false;; lowered = true) {
     inexact = false;
     if (!ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, scaled, inexact)) return false;
+    if (lowered || binaryExponent >= 0 || !EstimateTooHigh(magnitude, exponent, &scaled)) break;
+    --exponent;
   }
 
   // The scaled value lies within a hair of 10^17 up to about 2 * 10^18, so from 2^56 to 2^61.
+  // Whether it reaches 10^18 follows no pattern, so both outcomes are formed and one chosen.
   const int scaledExponent = scaled.ExponentField() - kBias;
   if (scaledExponent < 56 || scaledExponent > 60) return false;
   const int fractionBits = 63 - scaledExponent;
   std::uint64_t digits = scaled.Significand() >> fractionBits;
   const std::uint64_t fraction = scaled.Significand() << (64 - fractionBits);
-  if (fraction != 0) {
-    inexact = true;
-    if (fraction > kHalf || (fraction == kHalf && (digits & 1) != 0)) ++digits;
-  }
-  if (digits >= kTenTo18) {
-    // The quotient by 10 keeps at least six fraction bits, so of its two roundings (to 64
-    // bits, then to a whole number) only a remainder of exactly 5 is a tie.
-    const std::uint64_t quotient = digits / 10;
-    const std::uint64_t remainder = digits % 10;
-    if (remainder != 0) inexact = true;
-    digits = quotient + (remainder > 5 || (remainder == 5 && (quotient & 1) != 0) ? 1 : 0);
-    ++exponent;
-  }
-  if (inexact) RaiseFaults(kFaultInexact);
-  whole = {digits, exponent};
+  inexact = inexact || fraction != 0;
+  digits += fraction > kHalf - (digits & 1) ? 1 : 0;  // to nearest, ties to even
+  // Step 3 (a number M of 10^18 or more is divided by 10 and rounded) and the rounding to 15
+  // digits at once. Whether M reaches 10^18 follows no pattern, so both outcomes are formed
+  // side by side and one is chosen. The quotient by 10 keeps at least six fraction bits, so
+  // of its two roundings (to 64 bits, then to a whole number) only a remainder of exactly 5
+  // is a tie. With M = 10000 t + s that quotient is N = 1000 t + s div 10 + up, at most one
+  // thousand above 1000 t, so its 15 digits are t plus one when s div 10 + up is 500 or more:
+  // when s is 4995 or more, since a tie at 4995 goes up to the even 500.
+  const std::uint64_t tenThousands = digits / 10000;
+  const auto belowTenThousand = static_cast<unsigned>(digits % 10000);
+  const bool tooLong = digits >= kTenTo18;
+  inexact = inexact || (tooLong && belowTenThousand % 10 != 0);
+  RaiseFaults(inexact ? kFaultInexact : 0);
+  const std::uint64_t shortDigits = digits / 1000 + (digits % 1000 >= 500 ? 1 : 0);
+  const std::uint64_t longDigits = tenThousands + (belowTenThousand >= 4995 ? 1 : 0);
+  fifteen = RoundToFifteen(tooLong ? longDigits : shortDigits, exponent + (tooLong ? 1 : 0));
   return true;
 }
 
@@ -173,14 +198,13 @@ bool FormInUnit(Extended magnitude, WholeNumber& whole) {
   return true;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-void WritePair(char* out, unsigned pair) {
-  std::memcpy(out, kDigitPairs + 2 * pair, 2);
-}
+// The two digit characters of 0 to 99, the first in the low byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
 
 // The eight decimal digits of a number below 10^8 as the values 0 to 9 of eight bytes, the
 // first digit in the lowest byte: the halves, quarters and eighths are split off in all
@@ -195,12 +219,13 @@ std::uint64_t EightDigits(std::uint32_t value) {
 
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
 
-// Stores eight bytes, the lowest first, whatever the byte order of the machine.
+// Stores the `Count` low bytes of `bytes`, the lowest first, whatever the byte order.
+template <int Count = 8>
 void StoreBytes(char* out, std::uint64_t bytes) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &bytes, 8);
+    std::memcpy(out, &bytes, Count);
   } else {
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+    for (int i = 0; i < Count; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
   }
 }
 
@@ -221,17 +246,12 @@ struct DigitBytes {
   }
 };
 
-// Steps 5 to 9 into `out`, which has room for kNumberTextCapacity bytes; the bytes past the
+// Steps 6 to 9 into `out`, which has room for kNumberTextCapacity bytes; the bytes past the
 // returned length are left undefined. Whole words are stored where they fit, later stores
 // overwriting what earlier ones put past their digits.
-std::size_t Layout(const WholeNumber& whole, bool negative, char* const out) {
-  // Only d16 decides; the magnitude is rounded, so ties go away from zero.
-  std::uint64_t kept = whole.digits / 1000;
-  int exponent = whole.exponent;
-  if (whole.digits % 1000 >= 500 && ++kept == kTenTo15) {
-    kept = kTenTo14;
-    ++exponent;
-  }
+std::size_t Layout(const FifteenDigits& fifteen, bool negative, char* const out) {
+  const std::uint64_t kept = fifteen.digits;
+  const int exponent = fifteen.exponent;
   // d1..d8 and d9..d15 followed by a zero byte, then the trailing zeros dropped.
   const std::uint64_t first = EightDigits(static_cast<std::uint32_t>(kept / 10000000));
   const std::uint64_t second = EightDigits(static_cast<std::uint32_t>(kept % 10000000 * 10));
@@ -239,8 +259,10 @@ std::size_t Layout(const WholeNumber& whole, bool negative, char* const out) {
       second != 0 ? 16 - std::countl_zero(second) / 8 : 8 - std::countl_zero(first) / 8;
   const DigitBytes digits{first | kAsciiZeros, second | kAsciiZeros};
 
+  // The sign follows no pattern: the byte is always stored and kept only when wanted.
   char* at = out;
-  if (negative) *at++ = '-';
+  *at = '-';
+  at += negative ? 1 : 0;
   if (exponent >= 1 && exponent <= kSignificantDigits) {
     // The integer part is the first E digits, the zeros of a short number included.
     digits.StoreAt(at);
@@ -267,28 +289,17 @@ std::size_t Layout(const WholeNumber& whole, bool negative, char* const out) {
     digits.From(1).StoreAt(at);
     at += count - 1;
   }
-  *at++ = 'E';
-  int power = exponent - 1;
-  if (power < 0) {
-    *at++ = '-';
-    power = -power;
-  }
-  const auto magnitude = static_cast<unsigned>(power);  // at most 4951
-  if (magnitude >= 1000) {
-    WritePair(at, magnitude / 100);
-    WritePair(at + 2, magnitude % 100);
-    at += 4;
-  } else if (magnitude >= 100) {
-    *at = static_cast<char>('0' + magnitude / 100);
-    WritePair(at + 1, magnitude % 100);
-    at += 3;
-  } else if (magnitude >= 10) {
-    WritePair(at, magnitude);
-    at += 2;
-  } else {
-    *at++ = static_cast<char>('0' + magnitude);
-  }
-  return static_cast<std::size_t>(at - out);
+  *at = 'E';
+  *++at = '-';
+  const int power = exponent - 1;
+  at += power < 0 ? 1 : 0;
+  // Four digits with the leading zeros shifted out, at least one kept: at most 4951.
+  const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
+  const int length = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
+  const std::uint64_t fourDigits =
+      kDigitPairs[magnitude / 100] | std::uint64_t{kDigitPairs[magnitude % 100]} << 16;
+  StoreBytes<4>(at, fourDigits >> (8 * (4 - length)));
+  return static_cast<std::size_t>(at + length - out);
 }
 
 std::string_view Literal(std::string_view text, char (&buffer)[kNumberTextCapacity]) {
@@ -307,12 +318,14 @@ std::string_view NumberToText(Extended value, char (&buffer)[kNumberTextCapacity
   if (value.ExponentField() == 0 && value.Significand() == 0) return Literal("0", buffer);
 
   const Extended magnitude(value.SignExponent() & 0x7FFF, value.Significand());
-  WholeNumber whole;
+  FifteenDigits fifteen;
   const bool quiet = (ControlWord() & kFaultInexact) != 0;
-  if (!(quiet && FormQuietly(magnitude, whole)) && !FormInUnit(magnitude, whole)) {
-    return Literal("NAN", buffer);
+  if (!quiet || !FormQuietly(magnitude, fifteen)) {
+    WholeNumber whole;
+    if (!FormInUnit(magnitude, whole)) return Literal("NAN", buffer);
+    fifteen = RoundToFifteen(whole);
   }
-  return {buffer, Layout(whole, value.IsNegative(), buffer)};
+  return {buffer, Layout(fifteen, value.IsNegative(), buffer)};
 }
 
 std::string NumberToText(Extended value) {

@@ -80,13 +80,6 @@ inline constexpr Extended kPowerOfTenBy512[10] = {
     Extended{0x7BCA, 0xAE3511626ED559F0u},  // 10^4608
 };
 
-// x times 10^power, |power| below 5120, by the factors above in that order (a multiplication
-// by each for a positive power, a division for a negative one), every step rounded to 64 bits,
-// to nearest, ties to even, exactly as the arithmetic unit rounds it. For a normal x whose
-// steps all stay in the normal range; false when one does not, and then nothing is written.
-// `inexact` is set when any step rounded. No fault is recorded anywhere.
-bool ScaleByPowerOfTen(Extended x, int power, Extended& scaled, bool& inexact);
-
 // Whether x < 10^power exactly, for a positive finite x with exponent field 0 to 0x7FFE and a
 // power below zero.
 bool IsBelowPowerOfTen(Extended x, int power);

@@ -10,6 +10,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/TextToIntParse.h"
 
 namespace calc {
 
@@ -89,8 +90,29 @@ std::optional<std::int32_t> Parse(std::string_view text) {
 
 }  // namespace
 
+// Nine digits cannot leave the range. A plain bool and an out value rather than an optional:
+// this runs once a period, and an optional returned in two parts stalls the reload of it.
+bool detail::ReadShortDecimal(std::string_view text, std::int32_t& value) {
+  constexpr std::size_t kSafeDigits = 9;
+  if (text.empty() || text.size() > kSafeDigits) return false;
+  std::uint32_t accumulator = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+    if (digit > 9) return false;
+    accumulator = accumulator * 10 + digit;
+  }
+  value = static_cast<std::int32_t>(accumulator);
+  return true;
+}
+
+std::optional<std::int32_t> detail::ParseInteger(std::string_view text) {
+  return Parse(text);
+}
+
 std::int32_t TextToInt(std::string_view text) {
-  if (const std::optional<std::int32_t> value = Parse(text)) return *value;
+  std::int32_t value = 0;
+  if (detail::ReadShortDecimal(text, value)) return value;
+  if (const std::optional<std::int32_t> parsed = detail::ParseInteger(text)) return *parsed;
   std::string message;
   message.reserve(text.size() + 32);
   message += '\'';

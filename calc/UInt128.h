@@ -1,11 +1,13 @@
 // The two wide integer steps that 80-bit arithmetic needs: the full 128-bit product of two
 // 64-bit numbers and the division of a 128-bit number by a 64-bit one. Compilers that have a
-// 128-bit integer type do both in a few instructions; elsewhere the portable forms below,
-// built from 32-bit halves, give the same results.
+// 128-bit integer type do both in a few instructions, and on x86-64 the division is the
+// processor's own instruction; elsewhere the portable forms below, built from 32-bit halves,
+// give the same results.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace calc::wide {
 
@@ -66,23 +68,53 @@ constexpr QuotientRemainder PortableDivide(std::uint64_t high, std::uint64_t low
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 NativeUInt128;
 
-constexpr UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
+constexpr UInt128 NativeMultiply(std::uint64_t a, std::uint64_t b) {
   const NativeUInt128 product = static_cast<NativeUInt128>(a) * b;
   return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
-constexpr QuotientRemainder Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+// The compiler's 128-bit division is a call into its run-time library, which cannot assume
+// that the quotient fits in 64 bits.
+constexpr QuotientRemainder NativeDivide(std::uint64_t high, std::uint64_t low,
+                                         std::uint64_t divisor) {
   const NativeUInt128 dividend = (static_cast<NativeUInt128>(high) << 64) | low;
   return {static_cast<std::uint64_t>(dividend / divisor),
           static_cast<std::uint64_t>(dividend % divisor)};
 }
-#else
-constexpr UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
-  return PortableMultiply(a, b);
-}
-constexpr QuotientRemainder Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-  return PortableDivide(high, low, divisor);
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define CALC_HAS_HARDWARE_DIVIDE 1
+// The processor's own 128/64 division, one instruction; it traps unless high < divisor.
+inline QuotientRemainder HardwareDivide(std::uint64_t high, std::uint64_t low,
+                                        std::uint64_t divisor) {
+  std::uint64_t quotient = 0, remainder = 0;
+  __asm__("divq %[divisor]"
+          : "=a"(quotient), "=d"(remainder)
+          : "a"(low), "d"(high), [divisor] "rm"(divisor)
+          : "cc");
+  return {quotient, remainder};
 }
 #endif
+
+constexpr UInt128 Multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  return NativeMultiply(a, b);
+#else
+  return PortableMultiply(a, b);
+#endif
+}
+
+// Divides high:low by divisor; the quotient must fit in 64 bits, that is high < divisor.
+constexpr QuotientRemainder Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(CALC_HAS_HARDWARE_DIVIDE)
+  if (!std::is_constant_evaluated()) return HardwareDivide(high, low, divisor);
+#endif
+#if defined(__SIZEOF_INT128__)
+  return NativeDivide(high, low, divisor);
+#else
+  return PortableDivide(high, low, divisor);
+#endif
+}
 
 }  // namespace calc::wide

@@ -317,7 +317,7 @@ TEST(ExtendedTest, CompareOrdersValues) {
   }
 }
 
-// The portable wide steps give what the compiler's 128-bit type gives.
+// The portable wide steps give what the compiler's 128-bit type and the processor give.
 TEST(ExtendedTest, PortableWideArithmeticAgrees) {
   std::mt19937_64 engine(20240601);
   auto check = [](std::uint64_t a, std::uint64_t b, std::uint64_t high) {
@@ -331,7 +331,23 @@ TEST(ExtendedTest, PortableWideArithmeticAgrees) {
     const wide::QuotientRemainder native = wide::Divide(high, a, b);
     ASSERT_EQ(division.quotient, native.quotient) << std::hex << high << ":" << a << " / " << b;
     ASSERT_EQ(division.remainder, native.remainder) << std::hex << high << ":" << a << " / " << b;
+#if defined(__SIZEOF_INT128__)
+    // The compiler's division, which Divide leaves aside where the processor's is at hand.
+    const wide::QuotientRemainder compiler = wide::NativeDivide(high, a, b);
+    ASSERT_EQ(compiler.quotient, division.quotient) << std::hex << high << ":" << a << " / " << b;
+    ASSERT_EQ(compiler.remainder, division.remainder) << std::hex << high << ":" << a << " / " << b;
+#endif
+#if defined(CALC_HAS_HARDWARE_DIVIDE)
+    const wide::QuotientRemainder hardware = wide::HardwareDivide(high, a, b);
+    ASSERT_EQ(hardware.quotient, division.quotient) << std::hex << high << ":" << a << " / " << b;
+    ASSERT_EQ(hardware.remainder, division.remainder) << std::hex << high << ":" << a << " / " << b;
+#endif
   };
+  // Constant evaluation takes the compiler's or the portable form, never the processor's.
+  static_assert(wide::Divide(0x8000000000000000u, 0, 0xC000000000000000u).quotient ==
+                0xAAAAAAAAAAAAAAAAu);
+  static_assert(wide::Divide(0x8000000000000000u, 0, 0xC000000000000000u).remainder ==
+                0x8000000000000000u);
   const std::uint64_t edges[] = {0,
                                  1,
                                  2,

@@ -195,6 +195,13 @@ TEST_F(NumberToTextTest, RecordsTheInexactFlagOfItsSteps) {
   EXPECT_EQ(RaisedFaults(), 0);
   NumberToText(ToExtended(0.1));
   EXPECT_EQ(RaisedFaults(), kFaultInexact);
+  // Nineteen-digit whole numbers below 2^60 are not scaled at all: only the division by 10
+  // can round, and it does when the last digit is not 0.
+  ResetArithmetic();
+  EXPECT_EQ(NumberToText(ToExtended(std::int64_t{1000000000000000000})), "1E18");
+  EXPECT_EQ(RaisedFaults(), 0);
+  EXPECT_EQ(NumberToText(ToExtended(std::int64_t{1000000000000000001})), "1E18");
+  EXPECT_EQ(RaisedFaults(), kFaultInexact);
 }
 
 // The algorithm done plainly with the unit's checked operations. The decimal exponent is

@@ -1,3 +1,4 @@
+#include "calc/DecimalScaling.h"
 #include "calc/PowersOfTen.h"
 
 #include <gtest/gtest.h>

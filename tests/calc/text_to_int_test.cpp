@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/TextToIntParse.h"
 
 namespace calc {
 namespace {
@@ -103,6 +105,34 @@ TEST(TextToIntTest, LongTextsNeitherOverflowNorLoseTheirMessage) {
   EXPECT_EQ(Read(std::string(10000, '9')), std::nullopt);
   EXPECT_EQ(Read("-" + std::string(10000, '9')), std::nullopt);
   EXPECT_EQ(Read("$" + std::string(10000, 'F')), std::nullopt);
+}
+
+// The quick reading of short digit texts must give what the full rules give, and take every
+// text of one to nine plain digits: texts of digits around its length limit, and texts that
+// only nearly are plain digits.
+TEST(TextToIntTest, QuickReadingOfShortDigitTextsAgreesWithTheFullRules) {
+  constexpr std::string_view kAlphabet = "0123456789000999 -+x$aF/:";
+  const auto check = [](std::string_view text) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    std::int32_t value = 0;
+    const bool plainDigits = !text.empty() && text.size() <= 9 &&
+                             text.find_first_not_of("0123456789") == std::string_view::npos;
+    ASSERT_EQ(detail::ReadShortDecimal(text, value), plainDigits);
+    if (plainDigits) {
+      ASSERT_EQ(std::optional<std::int32_t>(value), detail::ParseInteger(text));
+    }
+  };
+  std::mt19937 random(11);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text(random() % 12, '0');
+    const bool digitsOnly = i % 2 == 0;
+    for (char& c : text) c = kAlphabet[random() % (digitsOnly ? 10 : kAlphabet.size())];
+    check(text);
+  }
+  for (const std::string_view text :
+       {"", "0", "9", "999999999", "000000001", "1000000000", "2147483647", "/", ":", " 1", "1 "}) {
+    check(text);
+  }
 }
 
 }  // namespace
