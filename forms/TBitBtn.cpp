@@ -102,6 +102,15 @@ std::string TBitBtn::Caption() const {
   return caption_.toStdString();
 }
 
+QChar TBitBtn::Accelerator() const {
+  for (qsizetype i = 0; i + 1 < caption_.size(); ++i) {
+    if (caption_[i] != u'&') continue;
+    if (caption_[i + 1] != u'&') return caption_[i + 1];
+    ++i;  // "&&" stands for one "&" and marks nothing
+  }
+  return {};
+}
+
 void TBitBtn::SetKind(TBitBtnKind kind) {
   if (kind == kind_) return;
   kind_ = kind;

@@ -46,6 +46,8 @@ class TBitBtn : public QAbstractButton, public TControl {
   // draws one "&"). It is not made a Qt shortcut: keys are the window's business.
   void SetCaption(std::string_view caption);
   std::string Caption() const;
+  // The character after the caption's single "&", or a null character when it has none.
+  QChar Accelerator() const;
 
   // Sets, in this order, Default, Cancel, the caption, ModalResult and the glyph of `kind`
   // (a strip of NumGlyphs 2), unless `kind` is the current one; bkCustom changes nothing

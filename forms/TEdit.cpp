@@ -1,5 +1,6 @@
 #include "forms/TEdit.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QString>
@@ -43,6 +44,16 @@ void TEdit::SetText(std::string_view text) {
 
 std::string TEdit::Text() const {
   return text().toStdString();
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // A press places the caret where it lands, and the field's own context menu hands the
+  // focus back to a field whose selection the user may have made on purpose. Every other
+  // entry (Tab, an arrow on a button, the window's activation, the return from the error
+  // box) offers the whole text for replacing.
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectAll();
 }
 
 void HideSelectionWhileUnfocused(QWidget& textControl) {

@@ -1,6 +1,9 @@
 // Single-line input field with a sunken frame in the window colour: no length limit of its
 // own, and the selection shows only while the field has the focus. Its height follows its
 // font: the font's character height plus 8 pixels of border, set after the form is built.
+// Entered by any means but a mouse press (AutoSelect), it selects its whole text, so that
+// typing replaces it; it takes the arrows for its caret and leaves Enter, Esc and Tab to the
+// window.
 #pragma once
 
 #include <QLineEdit>
@@ -19,9 +22,13 @@ class TEdit : public QLineEdit, public TControl {
   // Its own settings: "Text".
   void ApplyProperty(const Property& property, const MethodLookup& methods) override;
   void Loaded() override;  // AutoSize: the height its font gives it
+  WantedKeys Wants() const override { return {.arrows = true, .characters = true}; }
 
   void SetText(std::string_view text);
   std::string Text() const;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 // Makes the selection of a text control invisible while it lacks the focus (the selection

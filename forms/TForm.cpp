@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "forms/Appearance.h"
+#include "forms/FormKeyboard.h"
 #include "forms/TApplication.h"
 #include "forms/TEdit.h"
 #include "forms/TLabel.h"
@@ -100,6 +101,7 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   }
   client_->setMinimumSize(extent);
   ApplyStoredGeometry();
+  keyboard_ = std::make_unique<FormKeyboard>(*this);
   loading_ = false;
 }
 

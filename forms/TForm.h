@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class QScrollArea;
 
 namespace forms {
 
+class FormKeyboard;
 class TApplication;
 
 class TForm : public QWidget {
@@ -58,7 +60,8 @@ class TForm : public QWidget {
  protected:
   // Builds the window and its controls from `layout`: the form's settings, then each
   // control's settings in stored order, then the scaling at creation and every control's
-  // Loaded step, then the tab chain from the stored tab orders.
+  // Loaded step, then the tab chain from the stored tab orders and the keyboard that follows
+  // it.
   void InitializeFromLayout(const FormLayout& layout);
 
   // The published handlers of the derived form, by stored name; none here. Throws
@@ -89,6 +92,8 @@ class TForm : public QWidget {
   QRect storedOuterGeometry_;
   int storedPixelsPerInch_ = 96;
   int storedTextHeight_ = 13;
+  // Declared last, so that it is destroyed first: it watches the controls.
+  std::unique_ptr<FormKeyboard> keyboard_;
 };
 
 // The form that `widget` sits on, or null.

@@ -1,5 +1,6 @@
 #include "forms/TMemo.h"
 
+#include <QKeyEvent>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,7 +44,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setTabChangesFocus(true);
+  SetWantTabs(false);
   setFocusPolicy(Qt::StrongFocus);
   setReadOnly(false);
   HideSelectionWhileUnfocused(*this);
@@ -68,6 +69,42 @@ void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*method
     throw std::invalid_argument("TMemo: unknown ScrollBars value");
   }
   throw UnknownProperty("TMemo", property);
+}
+
+WantedKeys TMemo::Wants() const {
+  return {.tab = wantTabs_,
+          .arrows = true,
+          .enter = wantReturns_,
+          .escape = wantReturns_,
+          .characters = true};
+}
+
+void TMemo::SetWantTabs(bool on) {
+  wantTabs_ = on;
+  setTabChangesFocus(!on);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  // Without WantTabs the Tab key is the window's; with Ctrl or Alt it is nobody's, and Qt's
+  // editor would type it.
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !wantTabs_) {
+    event->ignore();
+    return;
+  }
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (!enter) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  // With Alt, Enter is the system's key and types nothing.
+  if (event->modifiers() & Qt::AltModifier) return;
+  // Shift+Enter and Ctrl+Enter break the line just as Enter does: Qt's editor would put in a
+  // line separator (U+2028) that is no line break of the text, or nothing at all.
+  QKeyEvent plain(event->type(), event->key(), event->modifiers() & Qt::KeypadModifier,
+                  QStringLiteral("\r"), event->isAutoRepeat(), event->count());
+  QPlainTextEdit::keyPressEvent(&plain);
+  event->setAccepted(plain.isAccepted());
 }
 
 void TMemo::AppendLine(std::string_view line) {

@@ -1,5 +1,7 @@
 // Multi-line output area: editable by the user, word-wrapped, no horizontal scrolling, the
-// selection shown only while it has the focus. Tab moves the focus on instead of typing.
+// selection shown only while it has the focus. Tab moves the focus on instead of typing
+// (WantTabs off). With WantReturns on it takes Enter, which breaks the line, and Esc, which
+// then does nothing at all, so neither reaches the window's buttons.
 //
 // Capacity: the area takes at most kCapacity characters (1,048,576 UTF-16 code units; a line
 // break counts as one) through AppendLine. A line that would carry the text past it is dropped
@@ -27,6 +29,12 @@ class TMemo : public QPlainTextEdit, public TControl {
   // them, each closed by a line break) and "ScrollBars" ("ssNone", "ssHorizontal",
   // "ssVertical", "ssBoth": the bars that are always shown).
   void ApplyProperty(const Property& property, const MethodLookup& methods) override;
+  WantedKeys Wants() const override;
+
+  bool WantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool on) { wantReturns_ = on; }
+  bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool on);
 
   // Adds `line` (UTF-8, possibly empty) as a new last line. After a text that is empty or
   // ends with a line break, the line and a line break go in; otherwise a line break and the
@@ -38,6 +46,13 @@ class TMemo : public QPlainTextEdit, public TControl {
   void Clear();
   // The whole text, line breaks as "\n".
   std::string Text() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool wantReturns_ = true;
+  bool wantTabs_ = false;
 };
 
 }  // namespace forms

@@ -7,50 +7,11 @@ set -euo pipefail
 program=$1
 screenshot=$2
 
-for tool in Xvfb xdotool xprop xwininfo openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-
-display=
-for number in $(seq 90 130); do
-  if [[ ! -e /tmp/.X11-unix/X$number && ! -e /tmp/.X$number-lock ]]; then
-    display=:$number
-    break
-  fi
-done
-[[ -n $display ]] || { echo "skipped: no free display"; exit 77; }
-
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-"$program" &
-app=$!
-pids+=("$app")
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "no window named Form1"
+# shellcheck source-path=SCRIPTDIR source=x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+x_session_require Xvfb xdotool xprop xwininfo openbox
+x_session_start 90
+x_session_run_program "$program"
 
 # The outer frame, once the window manager has framed it and the program has fitted it.
 expected="175,112 612x476"
@@ -86,9 +47,5 @@ else
   screenshot="(none: ImageMagick's import is not installed)"
 fi
 
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-code=0
-timeout 10 tail --pid="$app" -f /dev/null || fail "still running after its window closed"
-wait "$app" || code=$?
-[[ $code == 0 ]] || fail "exit code $code"
+x_session_close_window
 echo "window at $outer, screenshot in $screenshot, exit code 0"
