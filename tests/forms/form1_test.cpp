@@ -15,6 +15,7 @@
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/RunWithMainWindow.h"
 
 namespace {
 
@@ -311,14 +312,7 @@ class Form1Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  application.Initialize();
-  application.CreateForm(Form1);
-  Form1Test test;
-  return QTest::qExec(&test, argc, argv);
+  return RunWithMainWindow<Form1Test>(argc, argv);
 }
 
 #include "form1_test.moc"

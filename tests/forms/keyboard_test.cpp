@@ -18,6 +18,7 @@
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/RunWithMainWindow.h"
 
 namespace {
 
@@ -629,17 +630,7 @@ class AcceleratorTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  application.Initialize();
-  application.CreateForm(Form1);
-  KeyboardTest keyboard;
-  int failed = QTest::qExec(&keyboard, argc, argv);
-  AcceleratorTest accelerators;
-  failed += QTest::qExec(&accelerators, argc, argv);
-  return failed;
+  return RunWithMainWindow<KeyboardTest, AcceleratorTest>(argc, argv);
 }
 
 #include "keyboard_test.moc"
