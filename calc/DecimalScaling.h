@@ -18,16 +18,30 @@ namespace scaling {
 inline constexpr int kBias = Extended::kExponentBias;
 inline constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 
-// A factor's significand d with its reciprocal floor((2^128 - 1) / d) - 2^64.
+// A factor's significand d with two reciprocals: floor((2^128 - 1) / d) - 2^64 for the exact
+// division, and ceil(2^191 / d) in 128 bits, high and low half, for the quick estimate (for
+// d = 2^63, whose reciprocal would need 129 bits, 2^128 - 1, off by less than one as well).
 struct Divisor {
   std::uint64_t significand;
   std::uint64_t reciprocal;
+  std::uint64_t inverseHigh;
+  std::uint64_t inverseLow;
   int biased;
 };
 
 constexpr Divisor MakeDivisor(const Extended& factor) {
   const std::uint64_t d = factor.Significand();
-  return {d, wide::Divide(~d, ~std::uint64_t{0}, d).quotient, factor.ExponentField()};
+  std::uint64_t inverseHigh = ~std::uint64_t{0}, inverseLow = ~std::uint64_t{0};
+  if (d != kHalf) {
+    // 2^191 = 2^63 : 0 : 0 in limbs of 64 bits, divided limb by limb and rounded up.
+    const wide::QuotientRemainder high = wide::Divide(kHalf, 0, d);
+    const wide::QuotientRemainder low = wide::Divide(high.remainder, 0, d);
+    inverseHigh = high.quotient;
+    inverseLow = low.quotient;
+    if (low.remainder != 0 && ++inverseLow == 0) ++inverseHigh;
+  }
+  return {d, wide::Divide(~d, ~std::uint64_t{0}, d).quotient, inverseHigh, inverseLow,
+          factor.ExponentField()};
 }
 
 template <std::size_t N>
@@ -75,7 +89,7 @@ inline Value Multiply(Value a, const Extended& factor) {
 // high:low / d for high < d by the reciprocal (division by an invariant integer after
 // Moeller and Granlund): the estimate is off by at most one and corrected. Then rounded:
 // the remainder r against d - r says whether the rest lies below, at or above the half step.
-inline Value Divide(Value a, const Divisor& d) {
+inline Value DivideExactly(Value a, const Divisor& d) {
   const std::uint64_t shifted = a.significand >= d.significand ? 1 : 0;
   const std::uint64_t high = a.significand >> shifted;
   const std::uint64_t low = (a.significand << 63) & (0 - shifted);
@@ -95,6 +109,30 @@ inline Value Divide(Value a, const Divisor& d) {
   const bool up = remainder > d.significand - remainder - (quotient & 1);
   return RoundUpIf(up, a.biased - d.biased + kBias - 1 + static_cast<int>(shifted), quotient,
                    a.lost | remainder);
+}
+
+// a / d rounded as the unit rounds it, by the estimate a * ceil(2^191 / d) / 2^191, which
+// lies within 2^-127 of the quotient, from two multiplications that do not wait for each
+// other: a chain of a few steps where the exact division has a dozen. With T = a / d * 2^127
+// and X the estimate's bits from 2^64 up (a * m / 2^64 rounded down), T lies between X - 1
+// and X + 2. The quotient's 64 bits are then those of X (of 2X when a < d) and the fraction
+// F below them is F - 1 to F + 2 (F - 2 to F + 4), so when F lies more than 16 away from 0,
+// from one half and from one, the rounding is known from F alone and the quotient is
+// inexact. Only the rest goes the exact way: about one operand in 2^58 among arbitrary ones,
+// but every exact quotient. (A tie cannot arise: d has an odd factor or is 2^63.)
+inline Value Divide(Value a, const Divisor& d) {
+  const wide::UInt128 byLow = wide::Multiply(a.significand, d.inverseLow);
+  const wide::UInt128 byHigh = wide::Multiply(a.significand, d.inverseHigh);
+  const std::uint64_t middle = byHigh.low + byLow.high;
+  const std::uint64_t top = byHigh.high + (middle < byLow.high ? 1 : 0);
+  const bool shifted = a.significand >= d.significand;
+  const std::uint64_t quotient = shifted ? top : top << 1 | middle >> 63;
+  const std::uint64_t fraction = shifted ? middle : middle << 1;
+  constexpr std::uint64_t kMargin = 16;
+  if (((fraction + kMargin) & (kHalf - 1)) < 2 * kMargin) [[unlikely]]
+    return DivideExactly(a, d);
+  return RoundUpIf(fraction > kHalf, a.biased - d.biased + kBias - 1 + (shifted ? 1 : 0), quotient,
+                   a.lost | fraction);
 }
 
 constexpr bool IsNormalExponent(int biased) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,8 +34,8 @@ class GrowthScheduleTest : public ::testing::Test {
   }
 
   // Runs the schedule and catches the error that ends it, if any.
-  static Outcome Calculate(std::string_view amount, std::string_view percent, std::string_view periods,
-                       char mark = ',') {
+  static Outcome Calculate(std::string_view amount, std::string_view percent,
+                           std::string_view periods, char mark = ',') {
     DecimalMark = mark;
     Outcome run;
     try {
@@ -180,6 +184,65 @@ TEST_F(GrowthScheduleTest, ReportedInexactResultsEndTheFirstInexactPeriod) {
   const Outcome run = Calculate("100", "5", "5");
   EXPECT_EQ(run.lines, (Lines{"100", "105", "110,25"}));
   EXPECT_EQ(run.error, "Invalid floating point operation");
+}
+
+// The schedule done plainly, every step a checked operation of its own in the order of the
+// algorithm, for comparison with the schedule's quicker forms of the same steps.
+Outcome PlainSchedule(std::string_view amountText, std::string_view percentText,
+                      std::string_view periodsText) {
+  Outcome run;
+  try {
+    const double baseAmount = TextToInt(amountText);
+    double amount = baseAmount;
+    const std::int32_t periods = TextToInt(periodsText);
+    for (std::int32_t period = 0; period < periods; ++period) {
+      const Extended wideAmount = ToExtended(amount);
+      run.lines.push_back(NumberToText(wideAmount));
+      const std::int64_t factorNumerator = std::int64_t{TextToInt(percentText)} + 100;
+      const Extended product = ToExtended(factorNumerator) * wideAmount;
+      amount = ToDouble(product / ToExtended(std::int64_t{100}));
+    }
+    run.lines.push_back(kSeparator);
+    const std::string finalText = NumberToText(ToExtended(amount));
+    const Extended ratio = ToExtended(amount) / ToExtended(baseAmount);
+    run.lines.push_back(finalText + " увеличилась в " + NumberToText(ratio) + " раз");
+    run.lines.push_back("");
+  } catch (const Exception& error) {
+    run.error = error.Message();
+  }
+  return run;
+}
+
+// Random runs under modes that silence or report each fault: the lines, the error and the
+// fault flags left behind must be those of the plain steps.
+TEST_F(GrowthScheduleTest, AgreesWithThePlainStepsUnderEveryMode) {
+  constexpr std::uint16_t kModes[] = {0x1332, 0x133F, 0x1312, 0x1300, 0x1330, 0x1322, 0x1336};
+  std::mt19937_64 random(17);
+  const auto pick = [&random](std::initializer_list<std::int64_t> values) {
+    return *(values.begin() + random() % values.size());
+  };
+  for (int n = 0; n < 1500; ++n) {
+    const std::int64_t amount = n % 3 == 0 ? pick({0, 1, -1, 100, -5, 2147483647, -2147483648})
+                                           : static_cast<std::int32_t>(random());
+    const std::int64_t percent =
+        n % 4 == 0 ? pick({-100, -99, -200, -101, 100, 900, 2147483647, -2147483648})
+                   : static_cast<std::int64_t>(random() % 401) - 200;
+    const std::int64_t periods = n % 10 == 0 ? 1200 : static_cast<std::int64_t>(random() % 40);
+    const std::string texts[] = {std::to_string(amount), std::to_string(percent),
+                                 std::to_string(periods)};
+    const std::uint16_t mode = kModes[n % std::size(kModes)];
+    SCOPED_TRACE(testing::Message()
+                 << texts[0] << ' ' << texts[1] << ' ' << texts[2] << " mode " << std::hex << mode);
+    DefaultControlWord = mode;
+    ResetArithmetic();
+    const Outcome run = Calculate(texts[0], texts[1], texts[2], '.');
+    const FaultFlags runFaults = RaisedFaults();
+    ResetArithmetic();
+    const Outcome plain = PlainSchedule(texts[0], texts[1], texts[2]);
+    ASSERT_EQ(run.lines, plain.lines);
+    ASSERT_EQ(run.error, plain.error);
+    ASSERT_EQ(runFaults, RaisedFaults());
+  }
 }
 
 }  // namespace

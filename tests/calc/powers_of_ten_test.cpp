@@ -102,6 +102,80 @@ TEST(PowersOfTenTest, ScalingRoundsEveryStepAsTheUnitDoes) {
   }
 }
 
+// The quick division by a factor's reciprocal must give what the exact division gives, bits
+// and inexact flag, for every factor of the three tables: random significands, and the
+// significands whose quotients are exact or nearly so, which only the exact way can tell.
+TEST(PowersOfTenTest, QuickDivisionAgreesWithTheExactOne) {
+  struct Table {
+    const Extended* factors;
+    const scaling::Divisor* divisors;
+    std::size_t size;
+  };
+  const Table tables[] = {
+      {kPowerOfTen, scaling::kDivisors.data(), scaling::kDivisors.size()},
+      {kPowerOfTenBy32, scaling::kDivisorsBy32.data(), scaling::kDivisorsBy32.size()},
+      {kPowerOfTenBy512, scaling::kDivisorsBy512.data(), scaling::kDivisorsBy512.size()},
+  };
+  std::mt19937_64 random(11);
+  for (const Table& table : tables) {
+    for (std::size_t i = 0; i < table.size; ++i) {
+      const Extended& factor = table.factors[i];
+      const std::uint64_t d = factor.Significand();
+      std::vector<std::uint64_t> significands = {d, d + 1, (d - 1) | Extended::kIntegerBit,
+                                                 ~std::uint64_t{0}, Extended::kIntegerBit};
+      // Exact powers of ten over exact ones are exact quotients.
+      for (int j = 0; j <= 27; ++j) significands.push_back(kPowerOfTen[j].Significand());
+      for (int n = 0; n < 4000; ++n) significands.push_back(random() | Extended::kIntegerBit);
+      for (const std::uint64_t significand : significands) {
+        const scaling::Value a{Extended::kExponentBias + 100, significand, 0};
+        const scaling::Value quick = scaling::Divide(a, table.divisors[i]);
+        const scaling::Value exact = scaling::DivideExactly(a, table.divisors[i]);
+        FaultFlags raised = 0;
+        const Extended unit =
+            x87::Divide(Extended(static_cast<std::uint16_t>(a.biased), significand), factor,
+                        kAllFaults, raised);
+        SCOPED_TRACE(testing::Message() << "factor " << i << " of " << table.size << std::hex
+                                        << " significand " << significand);
+        ASSERT_EQ(quick.biased, exact.biased);
+        ASSERT_EQ(quick.significand, exact.significand);
+        ASSERT_EQ(quick.lost != 0, exact.lost != 0);
+        ASSERT_EQ(Extended(static_cast<std::uint16_t>(quick.biased), quick.significand), unit);
+        ASSERT_EQ(quick.lost != 0, (raised & kFaultInexact) != 0);
+      }
+    }
+  }
+}
+
+// The schedule's quotient by 100 is this scaling by 10^-2 wherever it succeeds, over the
+// whole exponent range, the edges of the normal range included.
+TEST(PowersOfTenTest, ScalingByAHundredthIsTheUnitsDivisionByAHundred) {
+  std::mt19937_64 random(13);
+  for (int n = 0; n < 200000; ++n) {
+    const std::uint16_t field =
+        n % 4 == 0 ? static_cast<std::uint16_t>(random() % 12)
+                   : static_cast<std::uint16_t>(1 + random() % (Extended::kMaxExponentField - 1));
+    const std::uint64_t bits = random();
+    const std::uint64_t significand = n % 3 == 0   ? kPowerOfTen[bits % 28].Significand()
+                                      : n % 7 == 1 ? bits >> 1  // a denormal or unnormal
+                                                   : bits | Extended::kIntegerBit;
+    const Extended x(static_cast<std::uint16_t>(field | (random() % 2 == 0 ? 0 : 0x8000)),
+                     significand);
+    Extended scaled;
+    bool inexact = false;
+    const bool normal = (significand & Extended::kIntegerBit) != 0;
+    if (!ScaleByPowerOfTen(x, -2, scaled, inexact)) {
+      // Only a quotient below the normal range is refused among normal values.
+      ASSERT_FALSE(normal && field >= 8) << std::hex << x.SignExponent() << ' ' << significand;
+      continue;
+    }
+    FaultFlags raised = 0;
+    SCOPED_TRACE(testing::Message() << std::hex << x.SignExponent() << ' ' << x.Significand());
+    ASSERT_EQ(scaled, x87::Divide(x, kPowerOfTen[2], kAllFaults, raised));
+    ASSERT_EQ(inexact, (raised & kFaultInexact) != 0);
+    ASSERT_EQ(raised & ~kFaultInexact, 0);
+  }
+}
+
 TEST(PowersOfTenTest, ScalingRefusesWhatItCannotKeepNormal) {
   Extended scaled;
   bool inexact = false;
