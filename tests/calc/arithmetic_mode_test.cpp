@@ -1,4 +1,5 @@
 #include "calc/ArithmeticMode.h"
+#include "tests/calc/StoredModeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,7 @@ class FakeMachineSettings final : public platform::MachineSettings {
   void CloseRuntimeKey() override { ++closes; }
 };
 
-// Every test leaves the process in the stored mode.
-class ArithmeticModeTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    DefaultControlWord = kStoredControlWord;
-    ResetArithmetic();
-  }
-};
+using ArithmeticModeTest = StoredModeTest;
 
 struct ControlWordCase {
   const char* what;
@@ -187,8 +181,7 @@ TEST_F(ArithmeticModeTest, AReportedFaultResetsTheUnitBeforeTheErrorLeaves) {
 }
 
 TEST_F(ArithmeticModeTest, MaskedFaultsDeliverTheDefaultResults) {
-  DefaultControlWord = 0x133F;
-  ResetArithmetic();
+  UseControlWord(0x133F);
   EXPECT_EQ(Divide(kZero, kZero), kIndefinite);
   const Extended infinity = Divide(kMinusFive, kZero);
   EXPECT_EQ(infinity.Classify(), Extended::Class::kInfinity);
@@ -197,17 +190,14 @@ TEST_F(ArithmeticModeTest, MaskedFaultsDeliverTheDefaultResults) {
 }
 
 TEST_F(ArithmeticModeTest, UnmaskedSilentFaultsAreReported) {
-  DefaultControlWord = 0x1312;  // inexact reported
-  ResetArithmetic();
+  UseControlWord(0x1312);  // inexact reported
   EXPECT_THROW(Divide(ToExtended(std::int64_t{1}), ToExtended(std::int64_t{3})), EInvalidOp);
   EXPECT_NO_THROW(Divide(ToExtended(std::int64_t{1}), ToExtended(std::int64_t{4})));
 
-  DefaultControlWord = 0x1322;  // underflow reported
-  ResetArithmetic();
+  UseControlWord(0x1322);  // underflow reported
   EXPECT_THROW(ToDouble(Divide(ToExtended(1e-300), ToExtended(1e10))), EUnderflow);
 
-  DefaultControlWord = 0x1330;  // denormal operand reported
-  ResetArithmetic();
+  UseControlWord(0x1330);  // denormal operand reported
   EXPECT_THROW(ToExtended(5e-324), EUnderflow);
 }
 

@@ -12,6 +12,7 @@
 
 #include "calc/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "tests/calc/StoredModeTest.h"
 
 namespace calc {
 namespace {
@@ -24,15 +25,8 @@ struct Outcome {
   std::optional<std::string> error;
 };
 
-class GrowthScheduleTest : public ::testing::Test {
+class GrowthScheduleTest : public StoredModeTest {
  protected:
-  void SetUp() override { ResetArithmetic(); }
-  void TearDown() override {
-    DecimalMark = '.';
-    DefaultControlWord = kStoredControlWord;
-    ResetArithmetic();
-  }
-
   // Runs the schedule and catches the error that ends it, if any.
   static Outcome Calculate(std::string_view amount, std::string_view percent,
                            std::string_view periods, char mark = ',') {
@@ -167,8 +161,7 @@ TEST_F(GrowthScheduleTest, ARunAfterAFaultComputesAsIfNothingHappened) {
 }
 
 TEST_F(GrowthScheduleTest, SilencedFaultsLetTheDefaultResultsThrough) {
-  DefaultControlWord = 0x133F;
-  ResetArithmetic();
+  UseControlWord(0x133F);
   EXPECT_EQ(Calculate("0", "5", "1").lines,
             (Lines{"0", kSeparator, "0 увеличилась в NAN раз", ""}));
   const Outcome overflow = Calculate("1", "100", "1025");
@@ -178,8 +171,7 @@ TEST_F(GrowthScheduleTest, SilencedFaultsLetTheDefaultResultsThrough) {
 }
 
 TEST_F(GrowthScheduleTest, ReportedInexactResultsEndTheFirstInexactPeriod) {
-  DefaultControlWord = 0x1312;
-  ResetArithmetic();
+  UseControlWord(0x1312);
   // 100 * 105 / 100 and 105 * 105 / 100 are exact; 11025 * 105 / 100 = 115.7625 is not.
   const Outcome run = Calculate("100", "5", "5");
   EXPECT_EQ(run.lines, (Lines{"100", "105", "110,25"}));
@@ -233,8 +225,7 @@ TEST_F(GrowthScheduleTest, AgreesWithThePlainStepsUnderEveryMode) {
     const std::uint16_t mode = kModes[n % std::size(kModes)];
     SCOPED_TRACE(testing::Message()
                  << texts[0] << ' ' << texts[1] << ' ' << texts[2] << " mode " << std::hex << mode);
-    DefaultControlWord = mode;
-    ResetArithmetic();
+    UseControlWord(mode);
     const Outcome run = Calculate(texts[0], texts[1], texts[2], '.');
     const FaultFlags runFaults = RaisedFaults();
     ResetArithmetic();

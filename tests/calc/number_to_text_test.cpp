@@ -12,20 +12,14 @@
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 #include "calc/PowersOfTen.h"
+#include "tests/calc/StoredModeTest.h"
 
 namespace calc {
 namespace {
 
 // Every test starts and ends in the stored mode with a point as decimal mark.
-class NumberToTextTest : public ::testing::Test {
+class NumberToTextTest : public StoredModeTest {
  protected:
-  void SetUp() override { ResetArithmetic(); }
-  void TearDown() override {
-    DecimalMark = '.';
-    DefaultControlWord = kStoredControlWord;
-    ResetArithmetic();
-  }
-
   // The text with the given mark; the buffer form must give the same bytes.
   static std::string Write(Extended value, char mark) {
     DecimalMark = mark;
@@ -173,16 +167,14 @@ TEST_F(NumberToTextTest, UnsupportedEncodingIsAnInvalidOperation) {
   EXPECT_EQ(ControlWord(), DefaultControlWord);  // the unit is back in its mode
   EXPECT_EQ(RaisedFaults(), 0);
   // With invalid operations silent the arithmetic yields a NaN, and so does the text.
-  DefaultControlWord = 0x1333;
-  ResetArithmetic();
+  UseControlWord(0x1333);
   EXPECT_EQ(NumberToText(unnormal), "NAN");
   EXPECT_EQ(NumberToText(Extended(0x4000, 0)), "NAN");  // an unnormal zero
 }
 
 TEST_F(NumberToTextTest, ModeReportingInexactResultsFaultsAtTheFirstInexactStep) {
   const Extended third = Divide(ToExtended(std::int64_t{1}), ToExtended(std::int64_t{3}));
-  DefaultControlWord = 0x1312;
-  ResetArithmetic();
+  UseControlWord(0x1312);
   EXPECT_THROW(NumberToText(third), EInvalidOp);
   // 100 * 10^16 = 10^18, / 10 = 10^17: every step is exact.
   EXPECT_EQ(NumberToText(ToExtended(std::int64_t{100})), "100");
