@@ -23,6 +23,7 @@ void BM_GrowthSchedule(benchmark::State& state) {
   const calc::AppendLine copyLine = [&line](std::string_view text) {
     line.assign(text);
     benchmark::DoNotOptimize(line.data());
+    return calc::kNoLimit;
   };
   for (auto _ : state) {
     calc::GrowthSchedule("100", "5", "14453", copyLine);

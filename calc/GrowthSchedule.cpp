@@ -1,5 +1,7 @@
 #include "calc/GrowthSchedule.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +44,33 @@ double NextAmount(std::int64_t factorNumerator, Extended amount) {
   return ToDouble(ToExtended(factorNumerator) * amount / kPowerOfTen[2]);
 }
 
+// Whether writing a period line that goes nowhere may be left out: when it can neither fault
+// nor leave a trace. For a widened double the one fault that writing can raise is an inexact
+// result; with that silent and its flag already raised, writing changes nothing.
+bool WritingLeavesNoTrace() {
+  return (ControlWord() & kFaultInexact) != 0 && (RaisedFaults() & kFaultInexact) != 0;
+}
+
+// Hands a period line over, where the room has shrunk below the longest period line, and
+// tells whether the line could not go in once more. Where no period line fits any more, it
+// is not handed over, and not even written unless writing could fault.
+[[gnu::cold, gnu::noinline]] bool LineStuckInShortRoom(Extended wideAmount,
+                                                       const AppendLine& appendLine,
+                                                       std::size_t& room,
+                                                       char (&buffer)[kNumberTextCapacity]) {
+  if (room >= 2) {  // the shortest period line with its break
+    const std::string_view line = NumberToText(wideAmount, buffer);
+    room = appendLine(line);
+    return line.size() >= room;
+  }
+  if (!WritingLeavesNoTrace()) NumberToText(wideAmount, buffer);
+  return true;
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 }  // namespace
 
 void GrowthSchedule(std::string_view amountText, std::string_view percentText,
@@ -52,16 +81,44 @@ void GrowthSchedule(std::string_view amountText, std::string_view percentText,
   double amount = baseAmount;
   const std::int32_t periods = TextToInt(periodsText);
 
+  // What the output can still take. It only shrinks, so a line that could not go in once
+  // more will never go in again; while it exceeds the longest period line, any will.
+  std::size_t room = kNoLimit;
+  // The last period whose line could go in no more, and its amount.
+  std::int32_t stuckPeriod = -2;
+  double stuckAmount = 0;
+
   for (std::int32_t period = 0; period < periods; ++period) {
     // The amount is widened once for its line and its product: the same exact step twice
     // would raise the same faults twice, and the first would already have ended the run.
     const Extended wideAmount = ToExtended(amount);
-    appendLine(NumberToText(wideAmount, buffer));
+    bool lineStuck = false;
+    if (room >= kNumberTextCapacity) [[likely]] {
+      room = appendLine(NumberToText(wideAmount, buffer));
+    } else {
+      lineStuck = LineStuckInShortRoom(wideAmount, appendLine, room, buffer);
+    }
     // The percent text is read anew each period, after that period's line is out.
     const std::int64_t factorNumerator = std::int64_t{TextToInt(percentText)} + 100;
     // Product first, then the quotient, both at extended precision; the factor
     // (percent + 100) / 100 is never formed on its own.
-    amount = NextAmount(factorNumerator, wideAmount);
+    const double next = NextAmount(factorNumerator, wideAmount);
+
+    if (lineStuck) [[unlikely]] {
+      // Once the amount repeats, each period left would repeat one just run: the same steps
+      // on the same bits, with the same faults (none reported, or the run would have ended)
+      // and the same lines, which go in no more. The periods left change nothing but the
+      // amount, which a fixed point keeps and a cycle of two sets by their parity.
+      if (SameBits(next, amount)) break;
+      if (stuckPeriod == period - 1 && SameBits(next, stuckAmount)) {
+        const std::int32_t periodsLeft = periods - 1 - period;
+        if (periodsLeft % 2 == 0) amount = next;
+        break;
+      }
+      stuckPeriod = period;
+      stuckAmount = amount;
+    }
+    amount = next;
   }
 
   appendLine(kSeparatorLine);

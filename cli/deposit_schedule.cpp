@@ -154,8 +154,12 @@ int main(int argc, char** argv) {
   LineWriter writer;
   try {
     try {
+      // Every line of any run is printed: the output has no limit.
       calc::GrowthSchedule(arguments.amount, arguments.percent, arguments.periods,
-                           [&writer](std::string_view line) { writer.Append(line); });
+                           [&writer](std::string_view line) {
+                             writer.Append(line);
+                             return calc::kNoLimit;
+                           });
       writer.Flush();
     } catch (const calc::Exception& error) {
       writer.Flush();  // the lines of the run before the error stay

@@ -133,7 +133,11 @@ void TApplication::HandleException(const std::exception& error) {
   // A window that holds the mouse would keep it while the box is open.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
-  ShowException(error);
+  if (showException_) {
+    showException_(error);
+  } else {
+    ShowException(error);
+  }
 }
 
 void TApplication::ShowException(const std::exception& error) {

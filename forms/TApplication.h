@@ -9,10 +9,14 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "forms/HandlerRun.h"
 
 namespace forms {
 
@@ -54,6 +58,11 @@ class TApplication {
 
   // The error report of the guard around every handler: shows the error, then returns.
   void HandleException(const std::exception& error);
+  // For tests and benchmarks that must not wait on the modal box: the error report calls
+  // `show` in place of ShowException; an empty one brings the box back. The program itself
+  // never sets it.
+  using ExceptionShower = std::function<void(const std::exception& error)>;
+  void ReplaceExceptionShower(ExceptionShower show) { showException_ = std::move(show); }
   // The error box: the message with a full stop by the rule, the title as caption, one OK
   // button and the stop icon, modal for the whole program. The text is plain, never markup.
   void ShowException(const std::exception& error);
@@ -76,6 +85,7 @@ class TApplication {
   QIcon icon_;
   TForm* mainForm_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
+  ExceptionShower showException_;
   bool terminated_ = false;
 };
 
@@ -97,13 +107,17 @@ void TApplication::CreateForm(Form*& reference) {
   AddForm(reference);
 }
 
-// Runs `handler` under the error guard: an error that leaves it goes to the application's
-// error report. Every handler the form layer calls runs through here.
+// Runs `handler` as one handler run under the error guard: what it appended is handed to the
+// widgets when it returns, and an error that leaves it goes to the application's error report
+// once that is done. Every handler the form layer calls runs through here.
 template <typename Handler>
 void Guarded(Handler&& handler) {
+  HandlerRun run;
   try {
     handler();
+    run.End();
   } catch (const std::exception& error) {
+    run.End();
     Application->HandleException(error);
   }
 }

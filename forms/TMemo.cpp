@@ -1,15 +1,18 @@
 #include "forms/TMemo.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,13 +35,23 @@ constexpr std::array kScrollBarsSettings{
     ScrollBarsSetting{"ssBoth", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOn},
 };
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A long run looks at the clock once per this many appended lines.
+constexpr int kAppendsPerClockCheck = 256;
+
+// Adds UTF-8 `text` at the end of `to`; the schedule's period lines are ASCII and go in without
+// a QString of their own.
+void AppendUtf8(QString& to, std::string_view text) {
+  const auto size = static_cast<qsizetype>(text.size());
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    to.append(QLatin1StringView(text.data(), size));
+  } else {
+    to.append(QString::fromUtf8(text.data(), size));
+  }
 }
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capacity_(capacity) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Words longer than the area is wide are broken anywhere rather than scrolled.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -48,6 +61,10 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setReadOnly(false);
   HideSelectionWhileUnfocused(*this);
+}
+
+TMemo::~TMemo() {
+  HandlerRun::Forget(*this);
 }
 
 void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
@@ -107,15 +124,48 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   event->setAccepted(plain.isAccepted());
 }
 
-void TMemo::AppendLine(std::string_view line) {
-  QTextDocument& text = *document();
-  // An empty last block means the text is empty or ends with a line break.
-  const bool startsOwnLine = text.lastBlock().length() <= 1;
-  const QString inserted = startsOwnLine ? FromUtf8(line) + u'\n' : u'\n' + FromUtf8(line);
-  // characterCount() counts the closing paragraph mark that every document has.
-  const qsizetype length = text.characterCount() - 1;
-  if (length + inserted.size() > kCapacity) return;
+qsizetype TMemo::AppendLine(std::string_view line) {
+  if (held_.isEmpty()) {
+    const QTextDocument& text = *document();
+    // characterCount() counts the closing paragraph mark that every document has.
+    lengthBeforeHeld_ = text.characterCount() - 1;
+    // An empty last block means the text is empty or ends with a line break.
+    endsWithBreak_ = text.lastBlock().length() <= 1;
+  }
+  const qsizetype heldBefore = held_.size();
+  // Every line takes at least its break, a line with characters one more: a full area turns
+  // lines away before converting them.
+  const qsizetype least = line.empty() ? 1 : 2;
+  if (lengthBeforeHeld_ + heldBefore + least <= capacity_) {
+    if (!endsWithBreak_) held_ += u'\n';
+    AppendUtf8(held_, line);
+    if (endsWithBreak_) held_ += u'\n';
+    if (lengthBeforeHeld_ + held_.size() > capacity_) {
+      held_.truncate(heldBefore);  // dropped whole
+    } else {
+      endsWithBreak_ = endsWithBreak_ || line.empty();
+    }
+  }
+  // The user may have typed the text past the capacity.
+  const qsizetype room = std::max(capacity_ - lengthBeforeHeld_ - held_.size(), qsizetype{0});
 
+  if (!HandlerRun::Active()) {
+    Flush();
+  } else {
+    if (!held_.isEmpty()) HandlerRun::HoldBack(*this);
+    if (++appendsSinceClock_ == kAppendsPerClockCheck) {
+      appendsSinceClock_ = 0;
+      if (HandlerRun::ProgressDue()) ShowProgress();
+    }
+  }
+  return room;
+}
+
+void TMemo::Flush() {
+  if (held_.isEmpty()) return;
+  // Off the member first: should the insertion fail, nothing is held for a text it missed.
+  const QString inserted = std::exchange(held_, QString());
+  QTextDocument& text = *document();
   QTextCursor end(&text);
   end.movePosition(QTextCursor::End);
   // Appended lines are not the user's edits: they do not pile up in the undo history.
@@ -126,11 +176,20 @@ void TMemo::AppendLine(std::string_view line) {
   ensureCursorVisible();
 }
 
+void TMemo::ShowProgress() {
+  Flush();
+  repaint();
+  viewport()->repaint();
+  verticalScrollBar()->repaint();
+}
+
 void TMemo::Clear() {
+  held_.clear();
   clear();
 }
 
-std::string TMemo::Text() const {
+std::string TMemo::Text() {
+  Flush();
   // The raw text keeps every character as typed (toPlainText would turn no-break spaces into
   // spaces); only the paragraph and line separators become "\n".
   QString text = document()->toRawText();

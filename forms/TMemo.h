@@ -3,10 +3,17 @@
 // (WantTabs off). With WantReturns on it takes Enter, which breaks the line, and Esc, which
 // then does nothing at all, so neither reaches the window's buttons.
 //
-// Capacity: the area takes at most kCapacity characters (1,048,576 UTF-16 code units; a line
-// break counts as one) through AppendLine. A line that would carry the text past it is dropped
-// silently as a whole, and each later line is judged on its own, so a shorter one that still fits
-// goes in. What the user types or pastes is not limited.
+// Capacity: the area takes at most kCapacity characters (UTF-16 code units; a line break counts
+// as one) through AppendLine. A line that would carry the text past it is dropped silently as a
+// whole, and each later line is judged on its own, so a shorter one that still fits goes in.
+// What the user types or pastes is not limited.
+//
+// Appending is cheap: while a handler runs, appended lines are held back and handed to the
+// widget in one insertion, so that its blocks, layout, scroll bar and painting are paid once
+// and not once a line. They are handed over when the handler ends (on an error, before the
+// error box opens), whenever the text is read through Text() or Flush(), and at each
+// progress moment of a long run, when the area is repainted at once, scrolled to its end.
+// Outside a handler each line goes in at once.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -14,16 +21,21 @@
 #include <string>
 #include <string_view>
 
+#include "forms/HandlerRun.h"
 #include "forms/TControl.h"
 
 namespace forms {
 
-class TMemo : public QPlainTextEdit, public TControl {
+class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
  public:
-  // The most characters that appending fills the area with.
+  // The most characters that appending fills the area with. The worst case for memory is a
+  // full area of the shortest lines ("0", two characters with the break): at this capacity
+  // the whole program then stays under 256 MB of resident memory.
   static constexpr qsizetype kCapacity = qsizetype{1} << 20;
 
-  explicit TMemo(QWidget* parent);
+  explicit TMemo(QWidget* parent, qsizetype capacity = kCapacity);
+  ~TMemo() override;
+  qsizetype Capacity() const { return capacity_; }
   QWidget* Widget() override { return this; }
   // Its own settings: "Lines" (each line goes in by the append rule, so the area starts with
   // them, each closed by a line break) and "ScrollBars" ("ssNone", "ssHorizontal",
@@ -40,19 +52,35 @@ class TMemo : public QPlainTextEdit, public TControl {
   // ends with a line break, the line and a line break go in; otherwise a line break and the
   // line. The insertion goes at the very end whatever the caret or selection; the selection
   // is dropped and the caret, just after the insertion, is scrolled into view. This is the
-  // one way lines get in, never fails and reports nothing.
-  void AppendLine(std::string_view line);
+  // one way lines get in, never fails and reports nothing. Returns the room left: how many
+  // more characters appending can put in (a line takes its length and one for its break).
+  qsizetype AppendLine(std::string_view line);
   // Makes the whole text empty.
   void Clear();
   // The whole text, line breaks as "\n".
-  std::string Text() const;
+  std::string Text();
+  // Hands the lines held back to the widget: for reading the widget's own text directly.
+  void Flush();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void HandOver() override { Flush(); }
+  // Flushes and repaints the area, its viewport and its scroll bar at once.
+  void ShowProgress();
+
+  const qsizetype capacity_;
   bool wantReturns_ = true;
   bool wantTabs_ = false;
+
+  // The lines held back, as they will be inserted, with the state of the text they follow
+  // taken when the first of them came: its length and whether it ended with a line break
+  // (now: whether the held text leaves it ending so).
+  QString held_;
+  qsizetype lengthBeforeHeld_ = 0;
+  bool endsWithBreak_ = true;
+  int appendsSinceClock_ = 0;
 };
 
 }  // namespace forms

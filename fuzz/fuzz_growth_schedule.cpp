@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines;
   bool finished = false;
   try {
-    calc::GrowthSchedule(amount, percent, periods,
-                         [&lines](std::string_view line) { lines.emplace_back(line); });
+    calc::GrowthSchedule(amount, percent, periods, [&lines](std::string_view line) {
+      lines.emplace_back(line);
+      return calc::kNoLimit;
+    });
     finished = true;
   } catch (const calc::Exception&) {
   }

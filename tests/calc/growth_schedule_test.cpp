@@ -33,8 +33,10 @@ class GrowthScheduleTest : public StoredModeTest {
     DecimalMark = mark;
     Outcome run;
     try {
-      GrowthSchedule(amount, percent, periods,
-                     [&run](std::string_view line) { run.lines.emplace_back(line); });
+      GrowthSchedule(amount, percent, periods, [&run](std::string_view line) {
+        run.lines.emplace_back(line);
+        return kNoLimit;
+      });
     } catch (const Exception& error) {
       run.error = error.Message();
     }
@@ -112,9 +114,10 @@ TEST_F(GrowthScheduleTest, LinesAndErrorsOfWholeRuns) {
 }
 
 TEST_F(GrowthScheduleTest, ErrorsKeepTheirClasses) {
-  EXPECT_THROW(GrowthSchedule("abc", "5", "3", [](std::string_view) {}), EConvertError);
-  EXPECT_THROW(GrowthSchedule("0", "5", "2", [](std::string_view) {}), EInvalidOp);
-  EXPECT_THROW(GrowthSchedule("100", "5", "20000", [](std::string_view) {}), EOverflow);
+  const AppendLine nowhere = [](std::string_view) { return kNoLimit; };
+  EXPECT_THROW(GrowthSchedule("abc", "5", "3", nowhere), EConvertError);
+  EXPECT_THROW(GrowthSchedule("0", "5", "2", nowhere), EInvalidOp);
+  EXPECT_THROW(GrowthSchedule("100", "5", "20000", nowhere), EOverflow);
 }
 
 TEST_F(GrowthScheduleTest, DoublingReachesTwoTo1023AndOverflowsOneStepLater) {
