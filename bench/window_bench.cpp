@@ -6,12 +6,14 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QMessageLogContext>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCursor>
 #include <QWindow>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -157,8 +159,16 @@ BENCHMARK(BM_WindowCalculate_MaxPeriods)
 
 }  // namespace
 
+// The offscreen platform says at every window shown that it keeps no size hints.
+void QuietAboutSizeHints(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (message.contains(QStringLiteral("propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(QuietAboutSizeHints);
   calc::InitArithmetic();
   calc::DecimalMark = ',';
   forms::TApplication application(argc, argv);

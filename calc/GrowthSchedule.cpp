@@ -51,9 +51,9 @@ bool WritingLeavesNoTrace() {
   return (ControlWord() & kFaultInexact) != 0 && (RaisedFaults() & kFaultInexact) != 0;
 }
 
-// Hands a period line over, where the room has shrunk below the longest period line, and
-// tells whether the line could not go in once more. Where no period line fits any more, it
-// is not handed over, and not even written unless writing could fault.
+// Hands a period line over where the room has grown short, and tells whether the line could
+// not go in once more. Where no period line fits any more (each has a character at least),
+// it is not handed over, and not even written unless writing could fault.
 [[gnu::cold, gnu::noinline]] bool LineStuckInShortRoom(Extended wideAmount,
                                                        const AppendLine& appendLine,
                                                        std::size_t& room,
@@ -67,8 +67,30 @@ bool WritingLeavesNoTrace() {
   return true;
 }
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+// The last period whose line could go in no more, and the amount it started from.
+struct StuckLine {
+  std::int32_t period = -2;
+  double amount = 0;
+};
+
+// After `period`, whose line goes in no more and which took the amount from `amount` to
+// `next`: whether the periods left may be skipped. Once the amount repeats, each of them
+// would repeat one just run: the same steps on the same bits, with the same faults (none
+// reported, or the run would have ended) and the same lines, which go in no more. They
+// change nothing but the amount, which a fixed point keeps and a cycle of two sets by their
+// parity; `amount` is then the amount after the last period.
+[[gnu::cold, gnu::noinline]] bool PeriodsLeftRepeat(StuckLine& last, std::int32_t period,
+                                                    std::int32_t periods, double& amount,
+                                                    double next) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  if (bits(next) == bits(amount)) return true;
+  if (last.period == period - 1 && bits(next) == bits(last.amount)) {
+    const std::int32_t periodsLeft = periods - 1 - period;
+    if (periodsLeft % 2 == 0) amount = next;
+    return true;
+  }
+  last = {period, amount};
+  return false;
 }
 
 }  // namespace
@@ -82,18 +104,17 @@ void GrowthSchedule(std::string_view amountText, std::string_view percentText,
   const std::int32_t periods = TextToInt(periodsText);
 
   // What the output can still take. It only shrinks, so a line that could not go in once
-  // more will never go in again; while it exceeds the longest period line, any will.
+  // more never will; while it is more than the longest number text, every line goes in and
+  // needs no closer look.
   std::size_t room = kNoLimit;
-  // The last period whose line could go in no more, and its amount.
-  std::int32_t stuckPeriod = -2;
-  double stuckAmount = 0;
+  StuckLine lastStuck;
 
   for (std::int32_t period = 0; period < periods; ++period) {
     // The amount is widened once for its line and its product: the same exact step twice
     // would raise the same faults twice, and the first would already have ended the run.
     const Extended wideAmount = ToExtended(amount);
     bool lineStuck = false;
-    if (room >= kNumberTextCapacity) [[likely]] {
+    if (room > kNumberTextCapacity) {
       room = appendLine(NumberToText(wideAmount, buffer));
     } else {
       lineStuck = LineStuckInShortRoom(wideAmount, appendLine, room, buffer);
@@ -103,21 +124,8 @@ void GrowthSchedule(std::string_view amountText, std::string_view percentText,
     // Product first, then the quotient, both at extended precision; the factor
     // (percent + 100) / 100 is never formed on its own.
     const double next = NextAmount(factorNumerator, wideAmount);
-
-    if (lineStuck) [[unlikely]] {
-      // Once the amount repeats, each period left would repeat one just run: the same steps
-      // on the same bits, with the same faults (none reported, or the run would have ended)
-      // and the same lines, which go in no more. The periods left change nothing but the
-      // amount, which a fixed point keeps and a cycle of two sets by their parity.
-      if (SameBits(next, amount)) break;
-      if (stuckPeriod == period - 1 && SameBits(next, stuckAmount)) {
-        const std::int32_t periodsLeft = periods - 1 - period;
-        if (periodsLeft % 2 == 0) amount = next;
-        break;
-      }
-      stuckPeriod = period;
-      stuckAmount = amount;
-    }
+    // No [[unlikely]] here or above: it keeps the percent's reading out of the inlined loop.
+    if (lineStuck && PeriodsLeftRepeat(lastStuck, period, periods, amount, next)) break;
     amount = next;
   }
 

@@ -152,7 +152,7 @@ qsizetype TMemo::AppendLine(std::string_view line) {
   if (!HandlerRun::Active()) {
     Flush();
   } else {
-    if (!held_.isEmpty()) HandlerRun::HoldBack(*this);
+    if (heldBefore == 0 && !held_.isEmpty()) HandlerRun::HoldBack(*this);
     if (++appendsSinceClock_ == kAppendsPerClockCheck) {
       appendsSinceClock_ = 0;
       if (HandlerRun::ProgressDue()) ShowProgress();

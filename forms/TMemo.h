@@ -12,8 +12,9 @@
 // widget in one insertion, so that its blocks, layout, scroll bar and painting are paid once
 // and not once a line. They are handed over when the handler ends (on an error, before the
 // error box opens), whenever the text is read through Text() or Flush(), and at each
-// progress moment of a long run, when the area is repainted at once, scrolled to its end.
-// Outside a handler each line goes in at once.
+// progress moment of a long run (HandlerRun::ProgressDue, looked at every 256 lines), when
+// the area is repainted at once, scrolled to its end. Outside a handler each line goes in at
+// once.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -28,11 +29,14 @@ namespace forms {
 
 class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
  public:
-  // The most characters that appending fills the area with. The worst case for memory is a
-  // full area of the shortest lines ("0", two characters with the break): at this capacity
-  // the whole program then stays under 256 MB of resident memory.
+  // The most characters that appending fills the area with. The worst cases for memory are
+  // full areas of the shortest lines: 524,286 lines "0" (percent -100) or 262,142 lines
+  // "100" (percent 0). Measured with Qt 6.4 (bench/window_bench), the whole program peaks at
+  // about 105 MB of resident memory for each, 135 MB after all the longest runs one after
+  // another, well under 256 MB; filling the area takes under 2 s.
   static constexpr qsizetype kCapacity = qsizetype{1} << 20;
 
+  // `capacity`: kCapacity, or a smaller one for tests.
   explicit TMemo(QWidget* parent, qsizetype capacity = kCapacity);
   ~TMemo() override;
   qsizetype Capacity() const { return capacity_; }

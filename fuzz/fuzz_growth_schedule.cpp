@@ -1,6 +1,8 @@
 // Any three texts (the input split at its first two line breaks) through a whole run: lines
 // in the order of a schedule, the run ends normally or with an error, and the arithmetic
-// mode is the start-up one afterwards. Long runs are cut to keep each input fast.
+// mode is the start-up one afterwards. Long runs are cut to keep each input fast. The same
+// run into a small output (its size from the input's length) must keep what that output
+// keeps of every line, with the same ending and the same error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,37 @@ namespace {
 
 constexpr std::int32_t kMostPeriods = 2000;
 constexpr std::string_view kSeparatorLine = "---------------";
+
+// An output of `capacity` characters that keeps each line that fits with its break, and
+// notes what is handed over from the separator on.
+struct SmallOutput {
+  explicit SmallOutput(std::size_t size) : capacity(size) {}
+
+  std::size_t capacity;
+  std::size_t used = 0;
+  std::vector<std::string> kept;
+  std::vector<std::string> ending;
+
+  std::size_t Append(std::string_view line) {
+    if (line == kSeparatorLine || !ending.empty()) ending.emplace_back(line);
+    if (line.size() + 1 <= capacity - used) {
+      kept.emplace_back(line);
+      used += line.size() + 1;
+    }
+    return capacity - used;
+  }
+};
+
+// Runs the schedule and gives the message of the error that ended it, if any.
+std::string ErrorOf(std::string_view amount, std::string_view percent, std::string_view periods,
+                    const calc::AppendLine& appendLine) {
+  try {
+    calc::GrowthSchedule(amount, percent, periods, appendLine);
+  } catch (const calc::Exception& error) {
+    return error.Message();
+  }
+  return {};
+}
 
 std::string_view NextText(std::string_view& input) {
   const std::size_t end = input.find('\n');
@@ -49,15 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t periodLines = periodCount > 0 ? std::min(periodCount, kMostPeriods) : 0;
 
   std::vector<std::string> lines;
-  bool finished = false;
-  try {
-    calc::GrowthSchedule(amount, percent, periods, [&lines](std::string_view line) {
-      lines.emplace_back(line);
-      return calc::kNoLimit;
-    });
-    finished = true;
-  } catch (const calc::Exception&) {
-  }
+  const std::string error = ErrorOf(amount, percent, periods, [&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return calc::kNoLimit;
+  });
+  const bool finished = error.empty();
 
   if (lines.size() > periodLines + 3) std::abort();
   for (std::size_t line = 0; line < lines.size() && line < periodLines; ++line) {
@@ -72,5 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();  // the empty line ends a run that went through
   }
   if (calc::ControlWord() != calc::DefaultControlWord) std::abort();
+
+  SmallOutput expected(size % 97);
+  for (const std::string& line : lines) expected.Append(line);
+  SmallOutput small(size % 97);
+  const std::string smallError = ErrorOf(
+      amount, percent, periods, [&small](std::string_view line) { return small.Append(line); });
+  if (smallError != error || small.kept != expected.kept || small.ending != expected.ending) {
+    std::abort();
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The main window as the program builds it: its layout, its texts, the two commands with
 // the output area's append rule, the errors they report and the end of the program.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QScrollArea>
@@ -279,6 +280,26 @@ class Form1Test : public QObject {
     QCOMPARE(probe.Seen().text, QStringLiteral("Floating point overflow."));
     QVERIFY(MemoText().endsWith(QStringLiteral("\n8,73082323193653E307\n")));
     QVERIFY(!MemoText().contains(QStringLiteral("---")));
+    SetFields("100", "5", "3");
+  }
+
+  // The longest run there is, with the shortest lines: the area fills up, the rest goes
+  // nowhere, and the run ends normally and at once.
+  void LongestRunFillsTheArea() {
+    Clear();
+    SetFields("100", "-100", "2147483647");
+    ErrorBoxProbe probe;
+    QElapsedTimer clock;
+    clock.start();
+    Calculate();
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!probe.Seen().shown);
+    const QString text = MemoText();
+    QVERIFY(text.size() > forms::TMemo::kCapacity - 2 && text.size() <= forms::TMemo::kCapacity);
+    QVERIFY(text.startsWith(QStringLiteral("100\n0\n0\n")));
+    QVERIFY(!text.contains(u'-'));
+    QVERIFY(text.endsWith(QStringLiteral("\n0\n")));
+    Clear();
     SetFields("100", "5", "3");
   }
 

@@ -2,6 +2,7 @@
 // be, the active button and its frame, the selection on entering a field, the mouse on the
 // buttons and labels, input that waits for a running command, and accelerator matching.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "Unit1/Unit1.h"
 #include "calc/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/RunWithMainWindow.h"
@@ -407,8 +409,10 @@ class KeyboardTest : public QObject {
     const QRect shown = Form1->ScrollArea()->viewport()->rect();
     const QRect button(Form1->BitBtn2->mapTo(Form1->ScrollArea()->viewport(), QPoint(0, 0)),
                        Form1->BitBtn2->size());
+    // Wider than the window, the button can only be in view from top to bottom.
     QVERIFY(shown.intersects(button));
-    QCOMPARE(shown.bottom(), button.bottom());
+    QVERIFY2(shown.top() <= button.top() && button.bottom() <= shown.bottom(),
+             "the button reached by Tab is in view from top to bottom");
     Form1->setGeometry(stored);
     QTRY_VERIFY(!Form1->ScrollArea()->verticalScrollBar()->isVisible());
   }
@@ -558,6 +562,35 @@ class KeyboardTest : public QObject {
     QTRY_COMPARE(clicks_, QStringList({"BitBtn1", "BitBtn2", "BitBtn1"}));
     QCOMPARE(seenAtTheEnd, QStringList({"BitBtn1"}));
     QCOMPARE(MemoText(), kDefaultRun + "\n");
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+  }
+
+  // The same during a run long enough to show its progress: repainting the output area takes
+  // no input from the queue, and the busy pointer goes when the run ends.
+  void InputWaitsForALongRun() {
+    Reset();
+    Form1->Memo1->Clear();
+    // Percent 0 appends lines until the area is full: long enough to show progress.
+    Form1->Edit3->SetText("2147483647");
+    Form1->Edit2->SetText("0");
+    Form1->Edit1->SetText("100");
+    Focus(Form1->Edit1);
+    duringCalculate_ = [] {
+      QMetaObject::invokeMethod(
+          qApp, [] { QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp, [] { Press(kTab); }, Qt::QueuedConnection);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    Press(kEnter);
+    QVERIFY2(clock.elapsed() > 2 * forms::HandlerRun::kProgressInterval.count(),
+             "the run should last long enough to show its progress");
+    QCOMPARE(clicks_, QStringList({"BitBtn1"}));
+    QVERIFY(MemoText().startsWith(QStringLiteral("100\n100\n100\n")));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QTRY_COMPARE(clicks_, QStringList({"BitBtn1", "BitBtn2"}));
+    QCOMPARE(MemoText(), QString());
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
   }
 };

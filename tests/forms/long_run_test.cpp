@@ -1,0 +1,184 @@
+// The output area during a handler: the lines held back and handed to the widget in one
+// insertion when the handler ends, before its error is reported, or when the text is read;
+// the room it reports; and a long run's progress, shown every so often with the busy pointer.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calc/ArithmeticMode.h"
+#include "calc/NumberText.h"
+#include "forms/HandlerRun.h"
+#include "forms/TApplication.h"
+#include "forms/TMemo.h"
+
+namespace {
+
+QString WidgetText(const forms::TMemo& memo) {
+  return memo.document()->toPlainText();
+}
+
+bool BusyPointer() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+}  // namespace
+
+class LongRunTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<forms::TMemo> memo_;
+
+ private slots:
+  void init() {
+    memo_ = std::make_unique<forms::TMemo>(nullptr);
+    memo_->resize(377, 353);
+  }
+  void cleanup() {
+    memo_.reset();
+    forms::Application->ReplaceExceptionShower({});
+  }
+
+  // The rule applies to the text as it will be, held lines included; the widget gets them
+  // all at once when the handler ends.
+  void HeldLinesFollowTheAppendRule_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty area") << "" << QStringList{"100", "105"} << "100\n105\n";
+    QTest::newRow("typed, no break") << "abc" << QStringList{"100", "", ""} << "abc\n100\n\n";
+    QTest::newRow("empty lines") << "x" << QStringList{"", "", "y"} << "x\n\ny\n";
+    QTest::newRow("Cyrillic") << "" << QStringList{"1 увеличилась в 1 раз", ""}
+                              << "1 увеличилась в 1 раз\n\n";
+  }
+  void HeldLinesFollowTheAppendRule() {
+    QFETCH(QString, before);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, after);
+    memo_->setPlainText(before);
+    int insertions = 0;
+    connect(memo_->document(), &QTextDocument::contentsChange, this, [&] { ++insertions; });
+    forms::Guarded([&] {
+      for (const QString& line : lines) memo_->AppendLine(line.toStdString());
+      QCOMPARE(WidgetText(*memo_), before);  // not yet handed over
+    });
+    QCOMPARE(insertions, 1);
+    QCOMPARE(WidgetText(*memo_), after);
+    QCOMPARE(memo_->textCursor().position(), static_cast<int>(after.size()));
+  }
+
+  // Reading the text hands the held lines over; clearing drops them.
+  void ReadingAndClearingWhileLinesAreHeld() {
+    forms::Guarded([&] {
+      memo_->AppendLine("1");
+      QCOMPARE(memo_->Text(), std::string("1\n"));
+      memo_->AppendLine("2");
+      memo_->Clear();
+      memo_->AppendLine("3");
+      memo_->Flush();
+      QCOMPARE(WidgetText(*memo_), QStringLiteral("3\n"));
+      memo_->AppendLine("4");
+    });
+    QCOMPARE(WidgetText(*memo_), QStringLiteral("3\n4\n"));
+  }
+
+  // Held lines count against the capacity: each line is judged on its own and the room
+  // left is reported.
+  void RoomAndCapacityWhileLinesAreHeld() {
+    forms::TMemo small(nullptr, 20);
+    std::vector<qsizetype> rooms;
+    forms::Guarded([&] {
+      for (const char* line : {"12345678", "123456789012", "1234567890", "", "x"}) {
+        rooms.push_back(small.AppendLine(line));
+      }
+    });
+    QCOMPARE(rooms, (std::vector<qsizetype>{11, 11, 0, 0, 0}));
+    QCOMPARE(small.Text(), std::string("12345678\n1234567890\n"));
+    // Text the user typed past the capacity leaves no room.
+    small.setPlainText(QString(30, u'a'));
+    QCOMPARE(small.AppendLine("1"), qsizetype{0});
+    QCOMPARE(small.Text(), std::string(30, 'a'));
+  }
+
+  // An error leaves the handler: its lines are in the widget and the pointer is back before
+  // the error is reported.
+  void LinesAreHandedOverBeforeTheErrorIsReported() {
+    QString shownAtReport;
+    bool busyAtReport = true;
+    forms::Application->ReplaceExceptionShower([&](const std::exception&) {
+      shownAtReport = WidgetText(*memo_);
+      busyAtReport = BusyPointer();
+    });
+    forms::Guarded([&] {
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 150) memo_->AppendLine("0");
+      QVERIFY(BusyPointer());
+      throw std::runtime_error("boom");
+    });
+    QVERIFY(shownAtReport.endsWith(QStringLiteral("0\n0\n")));
+    QVERIFY(!busyAtReport);
+    QVERIFY(!BusyPointer());
+  }
+
+  // A run that goes on shows what it has appended at least every 100 ms, scrolled to the
+  // end, with the busy pointer; a short one shows nothing until it ends.
+  void LongRunShowsItsProgress() {
+    memo_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(memo_.get()));
+    std::vector<qint64> shownAt;  // when the widget's text was seen to grow, in ms
+    bool scrolledToTheEnd = true;
+    bool busyWhileShown = true;
+    forms::Guarded([&] {
+      QElapsedTimer clock;
+      clock.start();
+      int lastCount = memo_->document()->characterCount();
+      // A line every 20 us or so, as a slow schedule would append them.
+      for (qint64 line = 0; clock.elapsed() < 450; ++line) {
+        while (clock.nsecsElapsed() < line * 20000) {
+        }
+        memo_->AppendLine("100");
+        if (memo_->document()->characterCount() != lastCount) {
+          lastCount = memo_->document()->characterCount();
+          shownAt.push_back(clock.elapsed());
+          // The caret, at the end, is in view.
+          scrolledToTheEnd = scrolledToTheEnd && memo_->verticalScrollBar()->value() > 0 &&
+                             memo_->viewport()->rect().contains(memo_->cursorRect());
+          busyWhileShown = busyWhileShown && BusyPointer();
+        }
+      }
+    });
+    QVERIFY(!BusyPointer());
+    QVERIFY2(shownAt.size() >= 3, qPrintable(QString::number(shownAt.size())));
+    QVERIFY(shownAt.front() >= 100);
+    for (std::size_t i = 1; i < shownAt.size(); ++i) QVERIFY(shownAt[i] - shownAt[i - 1] < 250);
+    QVERIFY(scrolledToTheEnd);
+    QVERIFY(busyWhileShown);
+
+    bool shownEarly = false;
+    forms::Guarded([&] {
+      const int count = memo_->document()->characterCount();
+      for (int i = 0; i < 1000; ++i) memo_->AppendLine("5");
+      shownEarly = memo_->document()->characterCount() != count || BusyPointer();
+    });
+    QVERIFY(!shownEarly);
+  }
+};
+
+int main(int argc, char** argv) {
+  calc::InitArithmetic();
+  calc::ReadDecimalMark();
+  forms::TApplication application(argc, argv);
+  LongRunTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "long_run_test.moc"
