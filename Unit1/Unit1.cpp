@@ -1,7 +1,5 @@
 #include "Unit1/Unit1.h"
 
-#include <cstddef>
-
 #include "calc/GrowthSchedule.h"
 
 TForm1* Form1 = nullptr;
@@ -21,9 +19,7 @@ TForm1::TForm1(forms::TApplication* owner) : forms::TForm(owner) {
 }
 
 void TForm1::BitBtn1Click(QObject*) {
-  calc::GrowthSchedule(Edit1->Text(), Edit2->Text(), Edit3->Text(), [this](std::string_view line) {
-    return static_cast<std::size_t>(Memo1->AppendLine(line));
-  });
+  calc::GrowthSchedule(Edit1->Text(), Edit2->Text(), Edit3->Text(), *Memo1);
 }
 
 void TForm1::BitBtn2Click(QObject*) {

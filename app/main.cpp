@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Unit1/Unit1.h"
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 #include "forms/LastResort.h"
 #include "forms/TApplication.h"

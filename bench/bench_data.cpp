@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace bench {
 
@@ -21,13 +21,18 @@ constexpr std::size_t kLongestSchedule = 14454;
 std::vector<double> ScheduleAmounts(std::size_t count) {
   std::vector<double> amounts;
   amounts.reserve(count);
-  const calc::Extended factorNumerator = calc::ToExtended(std::int64_t{105});
-  const calc::Extended hundred = calc::ToExtended(std::int64_t{100});
+  using calc::Checked;
+  namespace x87 = calc::x87;
+  const calc::Extended factorNumerator = x87::FromInt64(105);
+  const calc::Extended hundred = x87::FromInt64(100);
   double amount = 100;
   for (std::size_t period = 0; period < count; ++period) {
     amounts.push_back(amount);
     if (period + 1 < count) {
-      amount = calc::ToDouble(factorNumerator * calc::ToExtended(amount) / hundred);
+      const calc::Extended wide =
+          Checked<x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(amount));
+      amount = Checked<x87::ToDouble>(
+          Checked<x87::Divide>(Checked<x87::Multiply>(factorNumerator, wide), hundred));
     }
   }
   return amounts;

@@ -2,7 +2,7 @@
 // decimal mark, whatever the locale of the machine.
 #include <benchmark/benchmark.h>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 
 int main(int argc, char** argv) {

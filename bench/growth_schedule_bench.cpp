@@ -17,14 +17,23 @@ constexpr std::size_t kPeriods = 14453;
 // The period amounts, the final amount and the ratio.
 constexpr std::int64_t kNumbersWritten = kPeriods + 2;
 
+// An output without a limit that copies each line, as an output that keeps it would.
+class LineCopy : public calc::LineSink {
+ public:
+  LineCopy() { line_.reserve(128); }
+  // Out of line, as a real output is: the only sink of this program would otherwise be
+  // inlined into the schedule's loop, and its optimisation barrier with it.
+  [[gnu::noinline]] void AppendLine(std::string_view text) override {
+    line_.assign(text);
+    benchmark::DoNotOptimize(line_.data());
+  }
+
+ private:
+  std::string line_;
+};
+
 void BM_GrowthSchedule(benchmark::State& state) {
-  std::string line;
-  line.reserve(128);
-  const calc::AppendLine copyLine = [&line](std::string_view text) {
-    line.assign(text);
-    benchmark::DoNotOptimize(line.data());
-    return calc::kNoLimit;
-  };
+  LineCopy copyLine;
   for (auto _ : state) {
     calc::GrowthSchedule("100", "5", "14453", copyLine);
     benchmark::ClobberMemory();

@@ -1,12 +1,14 @@
 // Writing one number: NumberToText against std::to_chars with 15 significant digits.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "bench_data.h"
-#include "calc/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ const std::vector<double>& Sample() {
 void BM_NumberToText(benchmark::State& state) {
   std::vector<calc::Extended> values;
   values.reserve(Sample().size());
-  for (const double value : Sample()) values.push_back(calc::ToExtended(value));
+  for (const double value : Sample()) {
+    values.push_back(calc::Checked<calc::x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(value)));
+  }
   char buffer[calc::kNumberTextCapacity];
   for (auto _ : state) {
     for (const calc::Extended& value : values) {

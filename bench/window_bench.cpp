@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "Unit1/Unit1.h"
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
@@ -105,15 +105,19 @@ BENCHMARK(BM_WindowCalculate_Overflow)->UseManualTime()->Unit(benchmark::kMillis
 // The same lines as one text into a fresh bare text widget of the output area's size: the
 // least that showing them can cost.
 void BM_WidgetFloor_Overflow(benchmark::State& state) {
-  QString lines = QStringLiteral("Memo1\n");
-  try {
-    calc::GrowthSchedule("100", "5", "20000", [&lines](std::string_view line) {
+  // The lines as one text, each closed by its break.
+  struct OneText : calc::LineSink {
+    QString lines = QStringLiteral("Memo1\n");
+    void AppendLine(std::string_view line) override {
       lines += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) + u'\n';
-      return calc::kNoLimit;
-    });
+    }
+  } text;
+  try {
+    calc::GrowthSchedule("100", "5", "20000", text);
   } catch (const calc::EOverflow&) {
     // Where the run ends.
   }
+  const QString& lines = text.lines;
   for (auto _ : state) {
     QPlainTextEdit edit;
     edit.resize(kMemoWidth, kMemoHeight);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/Extended.h"
+#include "calc/x87/Format.h"
 
 namespace calc {
 
@@ -22,7 +22,8 @@ void ReadDecimalMark();
 // EConvertError with the whole text in its message.
 std::int32_t TextToInt(std::string_view text);
 
-// The longest text NumberToText writes: "-", 15 digits, the mark, "E-", four digits.
+// Room for any number text: the longest is 23 bytes ("-", 15 digits, the mark, "E-", four
+// digits), and the writer, which stores the digits as whole words, needs one byte more.
 inline constexpr std::size_t kNumberTextCapacity = 24;
 
 // Writes `value` in the general format with at most 15 significant digits and DecimalMark.

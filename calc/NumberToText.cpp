@@ -1,13 +1,11 @@
 // Writing an extended value as a number text: general format, 15 significant digits.
 //
 // The value is scaled by a power of ten into a whole number N of 18 digits, rounded to 15
-// and laid out. The scaling and the two roundings to whole numbers are floating-point steps
-// of the arithmetic unit under the mode in force. When the mode keeps inexact results silent
-// and the value is normal, none of these steps can fault and the only trace they leave is the
-// inexact flag, so they are done in integer arithmetic, rounded step for step as the unit
-// rounds them, and the flag is recorded at the end. Every other case runs them as the unit's
-// own checked operations, so that a mode reporting inexact results faults at the first
-// inexact step and an invalid encoding faults as the unit would.
+// and laid out. The scaling and the two roundings to whole numbers are steps of the
+// arithmetic unit under the mode in force: the scaling by the unit's own instructions, the
+// roundings, on the one kind of value they meet in practice (a normal value from 2^56 to
+// 2^64), in integer arithmetic that rounds step for step as the unit's would, and on every
+// other value by the unit's own instructions.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -15,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc/ArithmeticMode.h"
-#include "calc/DecimalScaling.h"
 #include "calc/NumberText.h"
-#include "calc/PowersOfTen.h"
+#include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/DecimalScaling.h"
+#include "calc/x87/PowersOfTen.h"
 
 namespace calc {
 
@@ -27,47 +25,45 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kFormedDigits = 18;
 constexpr int kBias = Extended::kExponentBias;
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 constexpr std::uint64_t kTenTo14 = 100000000000000u;
 constexpr std::uint64_t kTenTo15 = 1000000000000000u;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000u;
 
-// N, from 10^17 to below 10^18, with the decimal exponent E: the value is 0.N times 10^E.
-struct WholeNumber {
+// The value as 0.d1..dn times 10^E, before the trailing zeros are dropped: `digits` holds
+// d1..d15 as a number below 10^15.
+struct DecimalForm {
   std::uint64_t digits;
   int exponent;
 };
 
-// The digits d1..d15 of N rounded on its d16 as a number below 10^15, with the exponent E
-// raised when they all round up (the digits then being 1 and fourteen zeros).
-struct FifteenDigits {
-  std::uint64_t digits;
-  int exponent;
-};
-
-FifteenDigits RoundToFifteen(std::uint64_t digits, int exponent) {
-  if (digits == kTenTo15) [[unlikely]]
+// Step 5 on N, d1..d15 already rounded on d16: when all fifteen digits have rounded up they
+// become 1 and fourteen zeros, one place further up.
+DecimalForm RoundToFifteenDigits(std::uint64_t fifteen, int exponent) {
+  if (fifteen == kTenTo15) [[unlikely]]
     return {kTenTo14, exponent + 1};
-  return {digits, exponent};
+  return {fifteen, exponent};
 }
 
-// Only d16 decides; the magnitude is rounded, so ties go away from zero.
-FifteenDigits RoundToFifteen(const WholeNumber& whole) {
-  return RoundToFifteen(whole.digits / 1000 + (whole.digits % 1000 >= 500 ? 1 : 0), whole.exponent);
+// Step 1. E is e * 19728 / 65536 rounded down, plus one, with e the exponent field minus the
+// bias; 19728 / 65536 lies just below log10(2), so for e >= 0 that is the decimal exponent D
+// or D - 1. Below 1 it may be D + 1, and is then lowered (EstimateTooHigh). For exponent
+// field 0, whose e is that of the smallest normal values, the formula lies above the value's
+// decimal exponent, so E is D, looked up among the decades of that field.
+int DecimalExponent(Extended magnitude) {
+  if (magnitude.ExponentField() == 0) {
+    int decade = x87::kLowestDecadeInFieldZero;
+    for (const std::uint64_t start : x87::kDecadeStartsInFieldZero) {
+      if (magnitude.Significand() < start) break;
+      ++decade;
+    }
+    return decade;
+  }
+  return (((magnitude.ExponentField() - kBias) * 19728) >> 16) + 1;
 }
 
-// The power-of-two exponent e with 2^e <= x < 2^(e+1). Values with exponent field 0 count
-// as exponent 1 with their leading bit wherever it is; unnormals go by their field.
-int BinaryExponent(Extended x) {
-  const int field = x.ExponentField();
-  if (field != 0) return field - kBias;
-  return 1 - kBias - std::countl_zero(x.Significand());
-}
-
-// 19728 / 65536 lies just below log10(2), so this is the decimal exponent D or D - 1 for
-// e >= 0, and may be D + 1 below 1.
-int EstimateDecimalExponent(int binaryExponent) {
-  return ((binaryExponent * 19728) >> 16) + 1;
+// Whether E may lie above D: for normal values below 1.
+bool MayEstimateTooHigh(Extended magnitude) {
+  return magnitude.IsNormal() && magnitude.ExponentField() < kBias;
 }
 
 enum class Side { kBelow, kAbove, kTooClose };
@@ -75,10 +71,11 @@ enum class Side { kBelow, kAbove, kTooClose };
 // Where a scaled value lies against 10^17, with a margin far wider than the few rounding
 // errors of the scaling: near 10^17 the significand counts steps of 2^-7, and 128 of them
 // are 1.
+// The scaled value is normal: it comes from a normal value below 1 scaled up by steps that
+// reported nothing.
 Side SideOfTenTo17(Extended y) {
   constexpr std::uint64_t kTenTo17Significand = 12800000000000000000u;  // 10^17 * 2^7
   constexpr std::uint64_t kMargin = 128;
-  if (y.Classify() != Extended::Class::kNormal) return Side::kTooClose;
   const int exponent = y.ExponentField() - kBias;
   if (exponent != 56) return exponent < 56 ? Side::kBelow : Side::kAbove;
   const std::uint64_t significand = y.Significand();
@@ -87,115 +84,103 @@ Side SideOfTenTo17(Extended y) {
   return Side::kTooClose;
 }
 
-// Whether the estimate E exceeds D, judged from x scaled by 10^(18 - E): then x < 10^(E-1)
-// and the scaled value falls short of 10^17. Only values below 1 can have it so.
-bool EstimateTooHigh(Extended magnitude, int exponent, const Extended* scaled) {
-  const Side side = scaled != nullptr ? SideOfTenTo17(*scaled) : Side::kTooClose;
+// Whether E exceeds D, judged from x scaled by 10^(18 - E): then x < 10^(E-1) and the scaled
+// value falls short of 10^17. A step that faults leaves no value to judge by; the exact
+// comparison decides then, as it does next to 10^17.
+bool EstimateTooHigh(Extended magnitude, int exponent, Extended scaled, bool faulted) {
+  const Side side = faulted ? Side::kTooClose : SideOfTenTo17(scaled);
   return side == Side::kBelow ||
-         (side == Side::kTooClose && IsBelowPowerOfTen(magnitude, exponent - 1));
+         (side == Side::kTooClose && x87::IsBelowPowerOfTen(magnitude, exponent - 1));
 }
 
-// Steps 1 to 5 in integer arithmetic, for a normal magnitude under a mode in which inexact
-// results are silent. False, with nothing recorded, when a step would leave the range this
-// path knows; the unit's operations then take over.
-bool FormQuietly(Extended magnitude, FifteenDigits& fifteen) {
-  const int binaryExponent = BinaryExponent(magnitude);
-  int exponent = EstimateDecimalExponent(binaryExponent);
-  Extended scaled;
-  bool inexact = false;
-  // At most two rounds, the second with the estimate lowered; written as one loop so that the
-  // scaling is inlined only once.
-  for (bool lowered = false;; lowered = true) {
-    inexact = false;
-    if (!ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, scaled, inexact)) return false;
-    if (lowered || binaryExponent >= 0 || !EstimateTooHigh(magnitude, exponent, &scaled)) break;
-    --exponent;
+// The scaling once more as the unit's checked instructions, one by one, where one of its
+// steps reports a fault: the error is that of the first.
+[[gnu::cold, gnu::noinline]] void ReportScalingFault(Extended x, int power) {
+  if (power >= 0) {
+    x87::ForEachFactorOfTen(static_cast<unsigned>(power), [&](const x87::PowerOfTenDivisor& f) {
+      x = Checked<x87::Multiply>(x, f.factor);
+    });
+  } else {
+    x87::ForEachFactorOfTen(static_cast<unsigned>(-power), [&](const x87::PowerOfTenDivisor& f) {
+      x = Checked<x87::DivideByPowerOfTen>(x, f);
+    });
   }
+}
 
-  // The scaled value lies within a hair of 10^17 up to about 2 * 10^18, so from 2^56 to 2^61.
-  // Whether it reaches 10^18 follows no pattern, so both outcomes are formed and one chosen.
-  const int scaledExponent = scaled.ExponentField() - kBias;
-  if (scaledExponent < 56 || scaledExponent > 60) return false;
+// Steps 3 to 5 in integer arithmetic, for a normal y from 2^56 to 2^64, the only faults of
+// whose steps are inexact results: recorded together with `raised`, the faults of the
+// scaling before them, none of which is reported. False, with nothing recorded, for any
+// other y.
+bool RoundToDigitsQuickly(Extended y, int exponent, FaultFlags raised, DecimalForm& form) {
+  // A field in that range is a normal one when the integer bit is set.
+  const int scaledExponent = y.ExponentField() - kBias;
+  if (static_cast<unsigned>(scaledExponent - 56) > 63 - 56 ||
+      (y.Significand() & Extended::kIntegerBit) == 0) [[unlikely]]
+    return false;
+  // Step 3's rounding to a whole number M.
   const int fractionBits = 63 - scaledExponent;
-  std::uint64_t digits = scaled.Significand() >> fractionBits;
-  const std::uint64_t fraction = scaled.Significand() << (64 - fractionBits);
-  inexact = inexact || fraction != 0;
-  digits += fraction > kHalf - (digits & 1) ? 1 : 0;  // to nearest, ties to even
-  // Step 3 (a number M of 10^18 or more is divided by 10 and rounded) and the rounding to 15
-  // digits at once. Whether M reaches 10^18 follows no pattern, so both outcomes are formed
-  // side by side and one is chosen. The quotient by 10 keeps at least six fraction bits, so
+  const std::uint64_t truncated = y.Significand() >> fractionBits;
+  const std::uint64_t fraction = fractionBits == 0 ? 0 : y.Significand() << (64 - fractionBits);
+  const std::uint64_t whole = truncated + (x87::RoundsUp(truncated, fraction) ? 1 : 0);
+  // Step 3 (an M of 10^18 or more is divided by 10 and rounded), step 4 and the rounding to
+  // 15 digits at once. Whether M reaches 10^18 follows no pattern, so both outcomes are formed
+  // side by side and one is chosen. The quotient by 10 keeps at least three fraction bits, so
   // of its two roundings (to 64 bits, then to a whole number) only a remainder of exactly 5
   // is a tie. With M = 10000 t + s that quotient is N = 1000 t + s div 10 + up, at most one
   // thousand above 1000 t, so its 15 digits are t plus one when s div 10 + up is 500 or more:
   // when s is 4995 or more, since a tie at 4995 goes up to the even 500.
-  const std::uint64_t tenThousands = digits / 10000;
-  const auto belowTenThousand = static_cast<unsigned>(digits % 10000);
-  const bool tooLong = digits >= kTenTo18;
-  inexact = inexact || (tooLong && belowTenThousand % 10 != 0);
-  RaiseFaults(inexact ? kFaultInexact : 0);
-  const std::uint64_t shortDigits = digits / 1000 + (digits % 1000 >= 500 ? 1 : 0);
+  const std::uint64_t tenThousands = whole / 10000;
+  const auto belowTenThousand = static_cast<unsigned>(whole % 10000);
+  const bool tooLong = whole >= kTenTo18;
+  const bool inexact = fraction != 0 || (tooLong && belowTenThousand % 10 != 0);
+  RaiseFaults(raised | (inexact ? kFaultInexact : 0));
+  // Only d16 decides; the magnitude is rounded, so ties go away from zero.
+  const std::uint64_t shortDigits = whole / 1000 + (whole % 1000 >= 500 ? 1 : 0);
   const std::uint64_t longDigits = tenThousands + (belowTenThousand >= 4995 ? 1 : 0);
-  fifteen = RoundToFifteen(tooLong ? longDigits : shortDigits, exponent + (tooLong ? 1 : 0));
+  form = RoundToFifteenDigits(tooLong ? longDigits : shortDigits, exponent + (tooLong ? 1 : 0));
   return true;
 }
 
-// The scaled value and what each of its steps raised, not yet recorded, so that a scaling
-// by a power that turns out one too small can be dropped without a trace.
-struct Scaling {
-  Extended value;
-  FaultFlags raised[3] = {};
-  int steps = 0;
-};
-
-Scaling ScaleInUnit(Extended x, int power, FaultFlags masks) {
-  Scaling scaling{x};
-  const bool up = power > 0;
-  const unsigned k = static_cast<unsigned>(up ? power : -power);
-  const auto apply = [&](const Extended& factor) {
-    FaultFlags& raised = scaling.raised[scaling.steps++];
-    scaling.value = up ? x87::Multiply(scaling.value, factor, masks, raised)
-                       : x87::Divide(scaling.value, factor, masks, raised);
-  };
-  // A factor 10^0 would be an exact step that changes nothing and raises nothing new.
-  if (k % 32 != 0) apply(kPowerOfTen[k % 32]);
-  if (k / 32 % 16 != 0) apply(kPowerOfTenBy32[k / 32 % 16]);
-  if (k >= 512) apply(kPowerOfTenBy512[k / 512]);
-  return scaling;
-}
-
-// Steps 1 to 4 with the unit's operations, recorded and checked one by one under the mode in
-// force. False when the arithmetic, with invalid operations made silent, turned an
-// unsupported encoding into a NaN.
-bool FormInUnit(Extended magnitude, WholeNumber& whole) {
-  const int binaryExponent = BinaryExponent(magnitude);
-  int exponent = EstimateDecimalExponent(binaryExponent);
-  const auto masks = static_cast<FaultFlags>(ControlWord() & kAllFaults);
-  Scaling scaling = ScaleInUnit(magnitude, kFormedDigits - exponent, masks);
-  if (binaryExponent < 0 && magnitude.Classify() != Extended::Class::kUnsupported) {
-    // A step that faults leaves no value to judge by; the exact comparison decides then.
-    FaultFlags reported = 0;
-    for (int step = 0; step < scaling.steps; ++step) reported |= scaling.raised[step] & ~masks;
-    if (EstimateTooHigh(magnitude, exponent, reported == 0 ? &scaling.value : nullptr)) {
-      --exponent;
-      scaling = ScaleInUnit(magnitude, kFormedDigits - exponent, masks);
-    }
-  }
-  for (int step = 0; step < scaling.steps; ++step) RaiseFaults(scaling.raised[step]);
-
-  Extended scaled = RoundToInteger(scaling.value);
-  const Ordering againstLimit = Compare(scaled, kPowerOfTen[kFormedDigits]);
+// Steps 3 to 5 with the unit's checked instructions, for every y. False when y is a NaN (an
+// unsupported encoding that the arithmetic, with invalid operations silent, turned into one).
+bool RoundToDigitsInUnit(Extended y, int exponent, DecimalForm& form) {
+  y = Checked<x87::RoundToInteger>(y);
+  const Ordering againstLimit = Checked<x87::Compare>(y, x87::kPowerOfTen[kFormedDigits]);
   if (againstLimit == Ordering::kGreater || againstLimit == Ordering::kEqual) {
-    scaled = Divide(scaled, kPowerOfTen[1]);
+    y = Checked<x87::Divide>(y, x87::kPowerOfTen[1]);
     ++exponent;
   }
-  scaled = RoundToInteger(scaled);
-
-  // 10^17 <= N < 10^18 < 2^60, so its binary exponent is 56 to 59.
-  if (scaled.Classify() != Extended::Class::kNormal) return false;
-  const int scaledExponent = scaled.ExponentField() - kBias;
-  if (scaledExponent < 56 || scaledExponent > 59) return false;
-  whole = {scaled.Significand() >> (63 - scaledExponent), exponent};
+  y = Checked<x87::RoundToInteger>(y);
+  // 10^17 <= N <= 10^18 < 2^60, so its binary exponent is 56 to 59.
+  const int scaledExponent = y.ExponentField() - kBias;
+  if (!y.IsNormal() || scaledExponent < 56 || scaledExponent > 59) return false;
+  const std::uint64_t whole = y.Significand() >> (63 - scaledExponent);
+  form = RoundToFifteenDigits(whole / 1000 + (whole % 1000 >= 500 ? 1 : 0), exponent);
   return true;
+}
+
+// Steps 1 to 5 for a finite nonzero magnitude. False for a NaN, as above.
+bool FormDecimal(Extended magnitude, DecimalForm& form) {
+  const auto masks = static_cast<FaultFlags>(ControlWord() & kAllFaults);
+  int exponent = DecimalExponent(magnitude);
+  Extended scaled;
+  FaultFlags raised = 0;
+  // At most two rounds, the second with the estimate lowered and the scaling by a power one
+  // too small dropped without a trace; one loop, so that the scaling is inlined only once.
+  for (bool lowered = false;; lowered = true) {
+    raised = 0;
+    scaled = x87::ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, masks, raised);
+    if (lowered || !MayEstimateTooHigh(magnitude) ||
+        !EstimateTooHigh(magnitude, exponent, scaled, (raised & ~masks) != 0))
+      break;
+    --exponent;
+  }
+  if ((raised & ~masks) != 0) [[unlikely]]
+    ReportScalingFault(magnitude, kFormedDigits - exponent);
+  if (RoundToDigitsQuickly(scaled, exponent, raised, form)) [[likely]]
+    return true;
+  RaiseFaults(raised);
+  return RoundToDigitsInUnit(scaled, exponent, form);
 }
 
 // The two digit characters of 0 to 99, the first in the low byte.
@@ -246,12 +231,19 @@ struct DigitBytes {
   }
 };
 
+// The widest store of the layout below: after the sign and the integer part of a fixed form
+// with E = 6, the mark and then the sixteen bytes of the digits' two words (the fraction
+// digits and what follows them). Every other store ends at or before it; the longest text
+// itself is 23 bytes ("-", 15 digits, the mark, "E-", four digits).
+constexpr std::size_t kWidestStore = 1 + 6 + 1 + 16;
+static_assert(kNumberTextCapacity >= kWidestStore);
+
 // Steps 6 to 9 into `out`, which has room for kNumberTextCapacity bytes; the bytes past the
 // returned length are left undefined. Whole words are stored where they fit, later stores
 // overwriting what earlier ones put past their digits.
-std::size_t Layout(const FifteenDigits& fifteen, bool negative, char* const out) {
-  const std::uint64_t kept = fifteen.digits;
-  const int exponent = fifteen.exponent;
+std::size_t WriteDecimalForm(const DecimalForm& form, bool negative, char* const out) {
+  const std::uint64_t kept = form.digits;
+  const int exponent = form.exponent;
   // d1..d8 and d9..d15 followed by a zero byte, then the trailing zeros dropped.
   const std::uint64_t first = EightDigits(static_cast<std::uint32_t>(kept / 10000000));
   const std::uint64_t second = EightDigits(static_cast<std::uint32_t>(kept % 10000000 * 10));
@@ -317,15 +309,9 @@ std::string_view NumberToText(Extended value, char (&buffer)[kNumberTextCapacity
   }
   if (value.ExponentField() == 0 && value.Significand() == 0) return Literal("0", buffer);
 
-  const Extended magnitude(value.SignExponent() & 0x7FFF, value.Significand());
-  FifteenDigits fifteen;
-  const bool quiet = (ControlWord() & kFaultInexact) != 0;
-  if (!quiet || !FormQuietly(magnitude, fifteen)) {
-    WholeNumber whole;
-    if (!FormInUnit(magnitude, whole)) return Literal("NAN", buffer);
-    fifteen = RoundToFifteen(whole);
-  }
-  return {buffer, Layout(fifteen, value.IsNegative(), buffer)};
+  DecimalForm form;
+  if (!FormDecimal(value.Magnitude(), form)) return Literal("NAN", buffer);
+  return {buffer, WriteDecimalForm(form, value.IsNegative(), buffer)};
 }
 
 std::string NumberToText(Extended value) {

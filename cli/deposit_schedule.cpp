@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/ErrorText.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
@@ -95,13 +95,13 @@ Arguments ParseArguments(int argc, char** argv) {
 struct OutputClosed {};
 
 // Collects lines into large chunks, so that a run of many periods costs one write per chunk
-// and its memory stays flat.
-class LineWriter {
+// and its memory stays flat. It has no limit: every line of any run is printed.
+class LineWriter : public calc::LineSink {
  public:
   // A chunk is written as soon as it reaches kChunkSize, so it never grows past twice that.
   LineWriter() { chunk_.reserve(2 * kChunkSize); }
 
-  void Append(std::string_view line) {
+  void AppendLine(std::string_view line) override {
     chunk_ += line;
     chunk_ += '\n';
     if (chunk_.size() >= kChunkSize) Flush();
@@ -154,12 +154,7 @@ int main(int argc, char** argv) {
   LineWriter writer;
   try {
     try {
-      // Every line of any run is printed: the output has no limit.
-      calc::GrowthSchedule(arguments.amount, arguments.percent, arguments.periods,
-                           [&writer](std::string_view line) {
-                             writer.Append(line);
-                             return calc::kNoLimit;
-                           });
+      calc::GrowthSchedule(arguments.amount, arguments.percent, arguments.periods, writer);
       writer.Flush();
     } catch (const calc::Exception& error) {
       writer.Flush();  // the lines of the run before the error stay

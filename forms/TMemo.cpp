@@ -61,9 +61,13 @@ TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capa
   setFocusPolicy(Qt::StrongFocus);
   setReadOnly(false);
   HideSelectionWhileUnfocused(*this);
+  roomWatch_ = connect(document(), &QTextDocument::contentsChange, this, [this] { TellRoom(); });
+  TellRoom();
 }
 
 TMemo::~TMemo() {
+  // The watch must not outlive this part: the widget's own teardown comes after it.
+  disconnect(roomWatch_);
   HandlerRun::Forget(*this);
 }
 
@@ -124,13 +128,11 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
   event->setAccepted(plain.isAccepted());
 }
 
-qsizetype TMemo::AppendLine(std::string_view line) {
+void TMemo::AppendLine(std::string_view line) {
   if (held_.isEmpty()) {
-    const QTextDocument& text = *document();
-    // characterCount() counts the closing paragraph mark that every document has.
-    lengthBeforeHeld_ = text.characterCount() - 1;
+    lengthBeforeHeld_ = WidgetTextLength();
     // An empty last block means the text is empty or ends with a line break.
-    endsWithBreak_ = text.lastBlock().length() <= 1;
+    endsWithBreak_ = document()->lastBlock().length() <= 1;
   }
   const qsizetype heldBefore = held_.size();
   // Every line takes at least its break, a line with characters one more: a full area turns
@@ -146,8 +148,7 @@ qsizetype TMemo::AppendLine(std::string_view line) {
       endsWithBreak_ = endsWithBreak_ || line.empty();
     }
   }
-  // The user may have typed the text past the capacity.
-  const qsizetype room = std::max(capacity_ - lengthBeforeHeld_ - held_.size(), qsizetype{0});
+  TellRoomAfter(lengthBeforeHeld_ + held_.size());
 
   if (!HandlerRun::Active()) {
     Flush();
@@ -158,7 +159,20 @@ qsizetype TMemo::AppendLine(std::string_view line) {
       if (HandlerRun::ProgressDue()) ShowProgress();
     }
   }
-  return room;
+}
+
+void TMemo::TellRoomAfter(qsizetype length) {
+  // The user may have typed the text past the capacity.
+  SetRoom(static_cast<std::size_t>(std::max(capacity_ - length, qsizetype{0})));
+}
+
+void TMemo::TellRoom() {
+  TellRoomAfter(WidgetTextLength() + held_.size());
+}
+
+qsizetype TMemo::WidgetTextLength() const {
+  // characterCount() counts the closing paragraph mark that every document has.
+  return document()->characterCount() - 1;
 }
 
 void TMemo::Flush() {

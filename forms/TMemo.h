@@ -4,9 +4,9 @@
 // then does nothing at all, so neither reaches the window's buttons.
 //
 // Capacity: the area takes at most kCapacity characters (UTF-16 code units; a line break counts
-// as one) through AppendLine. A line that would carry the text past it is dropped silently as a
-// whole, and each later line is judged on its own, so a shorter one that still fits goes in.
-// What the user types or pastes is not limited.
+// as one) through AppendLine, which keeps or drops each line by the rule of calc::LineSink. The
+// room it tells follows every change of its text, the user's edits and Clear included. What the
+// user types or pastes is not limited.
 //
 // Appending is cheap: while a handler runs, appended lines are held back and handed to the
 // widget in one insertion, so that its blocks, layout, scroll bar and painting are paid once
@@ -17,17 +17,19 @@
 // once.
 #pragma once
 
+#include <QMetaObject>
 #include <QPlainTextEdit>
 
 #include <string>
 #include <string_view>
 
+#include "calc/GrowthSchedule.h"
 #include "forms/HandlerRun.h"
 #include "forms/TControl.h"
 
 namespace forms {
 
-class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
+class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, private HeldOutput {
  public:
   // The most characters that appending fills the area with. The worst cases for memory are
   // full areas of the shortest lines: 524,286 lines "0" (percent -100) or 262,142 lines
@@ -56,9 +58,8 @@ class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
   // ends with a line break, the line and a line break go in; otherwise a line break and the
   // line. The insertion goes at the very end whatever the caret or selection; the selection
   // is dropped and the caret, just after the insertion, is scrolled into view. This is the
-  // one way lines get in, never fails and reports nothing. Returns the room left: how many
-  // more characters appending can put in (a line takes its length and one for its break).
-  qsizetype AppendLine(std::string_view line);
+  // one way lines get in; it never fails and reports nothing.
+  void AppendLine(std::string_view line) override;
   // Makes the whole text empty.
   void Clear();
   // The whole text, line breaks as "\n".
@@ -73,6 +74,12 @@ class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
   void HandOver() override { Flush(); }
   // Flushes and repaints the area, its viewport and its scroll bar at once.
   void ShowProgress();
+  // Tells the room that `length` characters, the text and the held lines together, leave.
+  void TellRoomAfter(qsizetype length);
+  // The same for the text as it stands now.
+  void TellRoom();
+  // The characters of the widget's text, without the lines held back.
+  qsizetype WidgetTextLength() const;
 
   const qsizetype capacity_;
   bool wantReturns_ = true;
@@ -85,6 +92,8 @@ class TMemo : public QPlainTextEdit, public TControl, private HeldOutput {
   qsizetype lengthBeforeHeld_ = 0;
   bool endsWithBreak_ = true;
   int appendsSinceClock_ = 0;
+  // Tells the room after every change of the text.
+  QMetaObject::Connection roomWatch_;
 };
 
 }  // namespace forms

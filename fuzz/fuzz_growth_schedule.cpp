@@ -11,41 +11,22 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
+#include "tests/calc/RecordingOutput.h"
 
 namespace {
 
 constexpr std::int32_t kMostPeriods = 2000;
 constexpr std::string_view kSeparatorLine = "---------------";
 
-// An output of `capacity` characters that keeps each line that fits with its break, and
-// notes what is handed over from the separator on.
-struct SmallOutput {
-  explicit SmallOutput(std::size_t size) : capacity(size) {}
-
-  std::size_t capacity;
-  std::size_t used = 0;
-  std::vector<std::string> kept;
-  std::vector<std::string> ending;
-
-  std::size_t Append(std::string_view line) {
-    if (line == kSeparatorLine || !ending.empty()) ending.emplace_back(line);
-    if (line.size() + 1 <= capacity - used) {
-      kept.emplace_back(line);
-      used += line.size() + 1;
-    }
-    return capacity - used;
-  }
-};
-
 // Runs the schedule and gives the message of the error that ended it, if any.
 std::string ErrorOf(std::string_view amount, std::string_view percent, std::string_view periods,
-                    const calc::AppendLine& appendLine) {
+                    calc::LineSink& output) {
   try {
-    calc::GrowthSchedule(amount, percent, periods, appendLine);
+    calc::GrowthSchedule(amount, percent, periods, output);
   } catch (const calc::Exception& error) {
     return error.Message();
   }
@@ -81,11 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (periodCount > kMostPeriods) periods = "2000";
   const std::size_t periodLines = periodCount > 0 ? std::min(periodCount, kMostPeriods) : 0;
 
-  std::vector<std::string> lines;
-  const std::string error = ErrorOf(amount, percent, periods, [&lines](std::string_view line) {
-    lines.emplace_back(line);
-    return calc::kNoLimit;
-  });
+  calc::RecordingOutput everyLine;
+  const std::string error = ErrorOf(amount, percent, periods, everyLine);
+  const std::vector<std::string>& lines = everyLine.Kept();
   const bool finished = error.empty();
 
   if (lines.size() > periodLines + 3) std::abort();
@@ -102,12 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (calc::ControlWord() != calc::DefaultControlWord) std::abort();
 
-  SmallOutput expected(size % 97);
-  for (const std::string& line : lines) expected.Append(line);
-  SmallOutput small(size % 97);
-  const std::string smallError = ErrorOf(
-      amount, percent, periods, [&small](std::string_view line) { return small.Append(line); });
-  if (smallError != error || small.kept != expected.kept || small.ending != expected.ending) {
+  calc::RecordingOutput expected(size % 97);
+  for (const std::string& line : lines) expected.AppendLine(line);
+  calc::RecordingOutput small(size % 97);
+  const std::string smallError = ErrorOf(amount, percent, periods, small);
+  if (smallError != error || small.Kept() != expected.Kept() ||
+      small.Ending() != expected.Ending()) {
     std::abort();
   }
   return 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 
 namespace calc {

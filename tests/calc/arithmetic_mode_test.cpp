@@ -1,4 +1,5 @@
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
+#include "tests/calc/CheckedSteps.h"
 #include "tests/calc/StoredModeTest.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace calc {
 namespace {
+
+using namespace steps;
 
 // Stands in for the operating system's keyboard query and machine-wide key.
 class FakeMachineSettings final : public platform::MachineSettings {

@@ -1,6 +1,6 @@
 // The software x87 instructions against the x87 unit itself, bit for bit and flag for flag, on
 // random operands from a fixed seed. Only machines with an x87 unit can run it.
-#include "calc/Extended.h"
+#include "calc/x87/Extended.h"
 
 #include <gtest/gtest.h>
 
@@ -533,7 +533,7 @@ TEST(ExtendedHardwareTest, FromDoubleMatchesTheUnit) {
       source, &OperandSource::DoubleBits, false, UnitFromDouble,
       [&](std::uint64_t bits, const UnitResult& unit, FaultFlags masks) {
         FaultFlags raised = 0;
-        const Extended ours = x87::FromDouble(std::bit_cast<double>(bits), raised);
+        const Extended ours = x87::FromDoubleBits(bits, raised);
         mismatches.Check(raised == unit.raised && ours == unit.value, masks, [&] {
           return Hex(bits) + Outcome("unit", Hex(unit.value), unit.raised, true) +
                  Outcome("ours", Hex(ours), raised, true);

@@ -1,4 +1,4 @@
-#include "calc/Extended.h"
+#include "calc/x87/Extended.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "calc/UInt128.h"
+#include "calc/x87/UInt128.h"
 
 namespace calc {
 namespace {
@@ -242,7 +242,7 @@ TEST(ExtendedTest, FromDoubleIsExact) {
   };
   for (const FromDoubleCase& c : cases) {
     FaultFlags raised = 0;
-    const Extended result = x87::FromDouble(std::bit_cast<double>(c.bits), raised);
+    const Extended result = x87::FromDoubleBits(c.bits, raised);
     EXPECT_EQ(result, c.expected) << std::hex << c.bits;
     EXPECT_EQ(raised, c.raised) << std::hex << c.bits;
     // Every double comes back from its extended value unchanged (a signalling NaN quieted).

@@ -6,54 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
+#include "tests/calc/RecordingOutput.h"
 #include "tests/calc/StoredModeTest.h"
 
 namespace calc {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const std::string kSeparator = "---------------";
-
-// An output of `capacity` characters, as the window's output area: a line takes its length
-// and one for its break, goes in whole or not at all, and each line is judged on its own.
-// It also notes every line handed over from the separator on, kept or not: the summary
-// tells the final amount even where it does not fit.
-class SmallOutput {
- public:
-  explicit SmallOutput(std::size_t capacity) : capacity_(capacity) {}
-
-  std::size_t Append(std::string_view line) {
-    ++offered_;
-    if (line == kSeparator || !ending_.empty()) ending_.emplace_back(line);
-    if (line.size() + 1 <= capacity_ - used_) {
-      kept_.emplace_back(line);
-      used_ += line.size() + 1;
-    }
-    return capacity_ - used_;
-  }
-
-  const Lines& Kept() const { return kept_; }
-  const Lines& Ending() const { return ending_; }
-  std::size_t Offered() const { return offered_; }
-
- private:
-  std::size_t capacity_;
-  std::size_t used_ = 0;
-  std::size_t offered_ = 0;
-  Lines kept_;
-  Lines ending_;
-};
+using Lines = RecordingOutput::Lines;
 
 struct Outcome {
   Lines kept;
@@ -76,48 +43,40 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << ", error " << outcome.error.value_or("none") << ", faults " << int{outcome.faults};
 }
 
-// One run, from a fresh start of the mode in force.
+// One run into `output`, from a fresh start of the mode in force.
 Outcome Run(std::string_view amount, std::string_view percent, std::string_view periods,
-            const AppendLine& appendLine) {
+            RecordingOutput& output) {
   ResetArithmetic();
   Outcome outcome;
   try {
-    GrowthSchedule(amount, percent, periods, appendLine);
+    GrowthSchedule(amount, percent, periods, output);
   } catch (const Exception& error) {
     outcome.error = error.Message();
   }
   outcome.faults = RaisedFaults();
-  return outcome;
-}
-
-// The schedule as it runs into an output of `capacity`.
-Outcome IntoSmallOutput(std::string_view amount, std::string_view percent, std::string_view periods,
-                        std::size_t capacity) {
-  SmallOutput output(capacity);
-  Outcome outcome = Run(amount, percent, periods,
-                        [&output](std::string_view line) { return output.Append(line); });
   outcome.kept = output.Kept();
   outcome.ending = output.Ending();
   outcome.offered = output.Offered();
   return outcome;
 }
 
-// The reference: every line handed over to an output that tells nothing of its room.
+// The schedule as it runs into an output of `capacity`.
+Outcome IntoSmallOutput(std::string_view amount, std::string_view percent, std::string_view periods,
+                        std::size_t capacity) {
+  RecordingOutput output(capacity);
+  return Run(amount, percent, periods, output);
+}
+
+// The reference: every line handed over to an output without a limit.
 Outcome EveryLine(std::string_view amount, std::string_view percent, std::string_view periods) {
-  Lines lines;
-  Outcome outcome = Run(amount, percent, periods, [&lines](std::string_view line) {
-    lines.emplace_back(line);
-    return kNoLimit;
-  });
-  outcome.kept = std::move(lines);
-  outcome.offered = outcome.kept.size();
-  return outcome;
+  RecordingOutput output;
+  return Run(amount, percent, periods, output);
 }
 
 // What an output of `capacity` makes of the reference's lines.
 Outcome KeptOf(Outcome reference, std::size_t capacity) {
-  SmallOutput output(capacity);
-  for (const std::string& line : reference.kept) output.Append(line);
+  RecordingOutput output(capacity);
+  for (const std::string& line : reference.kept) output.AppendLine(line);
   reference.kept = output.Kept();
   reference.ending = output.Ending();
   return reference;
@@ -209,12 +168,9 @@ TEST_F(GrowthScheduleFullOutputTest, LongestRunsEndOnceNothingMoreGoesIn) {
 
 // An output without a limit gets every line of a long run.
 TEST_F(GrowthScheduleFullOutputTest, OutputWithoutLimitGetsEveryLine) {
-  std::size_t lines = 0;
-  GrowthSchedule("100", "0", "100000", [&lines](std::string_view) {
-    ++lines;
-    return kNoLimit;
-  });
-  EXPECT_EQ(lines, std::size_t{100000 + 3});
+  RecordingOutput output;
+  GrowthSchedule("100", "0", "100000", output);
+  EXPECT_EQ(output.Kept().size(), std::size_t{100000 + 3});
 }
 
 }  // namespace

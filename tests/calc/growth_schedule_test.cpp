@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
+#include "tests/calc/CheckedSteps.h"
 #include "calc/NumberText.h"
+#include "tests/calc/RecordingOutput.h"
 #include "tests/calc/StoredModeTest.h"
 
 namespace calc {
 namespace {
+
+using namespace steps;
 
 using Lines = std::vector<std::string>;
 
@@ -31,15 +35,14 @@ class GrowthScheduleTest : public StoredModeTest {
   static Outcome Calculate(std::string_view amount, std::string_view percent,
                            std::string_view periods, char mark = ',') {
     DecimalMark = mark;
+    RecordingOutput output;
     Outcome run;
     try {
-      GrowthSchedule(amount, percent, periods, [&run](std::string_view line) {
-        run.lines.emplace_back(line);
-        return kNoLimit;
-      });
+      GrowthSchedule(amount, percent, periods, output);
     } catch (const Exception& error) {
       run.error = error.Message();
     }
+    run.lines = output.Kept();
     return run;
   }
 };
@@ -114,10 +117,10 @@ TEST_F(GrowthScheduleTest, LinesAndErrorsOfWholeRuns) {
 }
 
 TEST_F(GrowthScheduleTest, ErrorsKeepTheirClasses) {
-  const AppendLine nowhere = [](std::string_view) { return kNoLimit; };
-  EXPECT_THROW(GrowthSchedule("abc", "5", "3", nowhere), EConvertError);
-  EXPECT_THROW(GrowthSchedule("0", "5", "2", nowhere), EInvalidOp);
-  EXPECT_THROW(GrowthSchedule("100", "5", "20000", nowhere), EOverflow);
+  RecordingOutput output;
+  EXPECT_THROW(GrowthSchedule("abc", "5", "3", output), EConvertError);
+  EXPECT_THROW(GrowthSchedule("0", "5", "2", output), EInvalidOp);
+  EXPECT_THROW(GrowthSchedule("100", "5", "20000", output), EOverflow);
 }
 
 TEST_F(GrowthScheduleTest, DoublingReachesTwoTo1023AndOverflowsOneStepLater) {

@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include "calc/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
-#include "calc/PowersOfTen.h"
+#include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/PowersOfTen.h"
+#include "tests/calc/CheckedSteps.h"
 #include "tests/calc/StoredModeTest.h"
 
 namespace calc {
 namespace {
+
+using namespace steps;
 
 // Every test starts and ends in the stored mode with a point as decimal mark.
 class NumberToTextTest : public StoredModeTest {
@@ -40,7 +43,7 @@ class NumberToTextTest : public StoredModeTest {
 
 Extended FromDouble(double value) {
   FaultFlags ignored = 0;
-  return x87::FromDouble(value, ignored);
+  return x87::FromDoubleBits(std::bit_cast<std::uint64_t>(value), ignored);
 }
 
 struct DoubleCase {
@@ -128,7 +131,8 @@ const ExtendedCase kExtendedCases[] = {
     {"largest", Extended(0x7FFE, 0xFFFFFFFFFFFFFFFFu), "1.18973149535723E4932"},
     {"negative largest", Extended(0xFFFE, 0xFFFFFFFFFFFFFFFFu), "-1.18973149535723E4932"},
     {"smallest normal", Extended(0x0001, 0x8000000000000000u), "3.36210314311209E-4932"},
-    // Denormals go by their leading bit; a pseudo-denormal equals the smallest normal.
+    // A pseudo-denormal equals the smallest normal; denormals are scaled from their own
+    // decimal exponent, so the 18 digits are rounded once.
     {"pseudo-denormal", Extended(0x0000, 0x8000000000000000u), "3.36210314311209E-4932"},
     {"largest denormal", Extended(0x0000, 0x7FFFFFFFFFFFFFFFu), "3.36210314311209E-4932"},
     {"smallest denormal", Extended(0x0000, 0x0000000000000001u), "3.64519953188247E-4951"},
@@ -197,26 +201,32 @@ TEST_F(NumberToTextTest, RecordsTheInexactFlagOfItsSteps) {
 }
 
 // The algorithm done plainly with the unit's checked operations. The decimal exponent is
-// corrected when the scaled value falls short of 10^17, which is exact but for values within
-// a few units in the last place of a power of ten (covered above).
+// lowered while the scaled value falls short of 10^17, which is exact but for values within
+// a few units in the last place of a power of ten (covered above). For exponent field 0 the
+// field's estimate lies far above the value; the search starts from one above the estimate
+// of its leading bit instead, which is never below the decimal exponent either.
 std::string WriteInUnit(Extended value) {
   const bool negative = value.IsNegative();
   const Extended x(value.SignExponent() & 0x7FFF, value.Significand());
-  const int field = x.ExponentField() == 0 ? 1 : x.ExponentField();
-  int leading = 63;
-  while ((x.Significand() >> leading) == 0) --leading;
-  const int binaryExponent = field - 16383 - (63 - leading);
-  int exponent = static_cast<int>(std::floor(binaryExponent * 19728.0 / 65536.0)) + 1;
+  const auto estimate = [](int binaryExponent) {
+    return static_cast<int>(std::floor(binaryExponent * 19728.0 / 65536.0)) + 1;
+  };
+  int exponent = estimate(x.ExponentField() - 16383);
+  if (x.ExponentField() == 0) {
+    int leading = 63;
+    while ((x.Significand() >> leading) == 0) --leading;
+    exponent = estimate(leading - 16445) + 1;
+  }
   const auto scale = [&x](int power) {
     const unsigned k = static_cast<unsigned>(power < 0 ? -power : power);
     Extended y = x;
     const Extended factors[3] = {kPowerOfTen[k % 32], kPowerOfTenBy32[k / 32 % 16],
                                  kPowerOfTenBy512[k / 512]};
-    for (const Extended& factor : factors) y = power > 0 ? y * factor : y / factor;
+    for (const Extended& factor : factors) y = power >= 0 ? y * factor : y / factor;
     return y;
   };
   Extended y = RoundToInteger(scale(18 - exponent));
-  if (Compare(y, kPowerOfTen[17]) == Ordering::kLess) {
+  while (Compare(y, kPowerOfTen[17]) == Ordering::kLess) {
     --exponent;
     y = RoundToInteger(scale(18 - exponent));
   }

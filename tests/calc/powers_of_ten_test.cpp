@@ -1,13 +1,14 @@
-#include "calc/DecimalScaling.h"
-#include "calc/PowersOfTen.h"
+#include "calc/x87/DecimalScaling.h"
+#include "calc/x87/PowersOfTen.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace calc {
 namespace {
@@ -60,129 +61,116 @@ TEST(PowersOfTenTest, EveryFactorIsTheNearestExtendedValue) {
   for (int k = 0; k < 32; ++k) {
     SCOPED_TRACE(k);
     const Nearest nearest = NearestExtended(k);
-    EXPECT_EQ(kPowerOfTen[k], nearest.value);
+    EXPECT_EQ(x87::kPowerOfTen[k], nearest.value);
     EXPECT_EQ(nearest.exact, k <= 27);
   }
   for (int j = 0; j < 16; ++j) {
     SCOPED_TRACE(32 * j);
-    EXPECT_EQ(kPowerOfTenBy32[j], NearestExtended(32 * j).value);
+    EXPECT_EQ(x87::kPowerOfTenBy32[j], NearestExtended(32 * j).value);
   }
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(512 * i);
-    EXPECT_EQ(kPowerOfTenBy512[i], NearestExtended(512 * i).value);
+    EXPECT_EQ(x87::kPowerOfTenBy512[i], NearestExtended(512 * i).value);
   }
 }
 
-// The integer scaling must give the bits and the inexact flag that the unit's own
-// multiplications and divisions give, step by step.
-TEST(PowersOfTenTest, ScalingRoundsEveryStepAsTheUnitDoes) {
-  std::mt19937_64 random(3);
-  for (int i = 0; i < 20000; ++i) {
-    const int power =
-        static_cast<int>(random() % 700) - 350 + (i % 7 == 0 ? 4500 : 0) * (i % 2 == 0 ? 1 : -1);
-    // Exponents that keep every step normal: near 10^-power.
-    const int binary = static_cast<int>(-power * 3.3219280948873623) + 56;
-    const Extended x(static_cast<std::uint16_t>(binary + Extended::kExponentBias),
-                     random() | Extended::kIntegerBit);
-    const unsigned k = static_cast<unsigned>(power < 0 ? -power : power);
-    FaultFlags raised = 0;
-    Extended expected = x;
-    for (const Extended& factor :
-         {kPowerOfTen[k % 32], kPowerOfTenBy32[k / 32 % 16], kPowerOfTenBy512[k / 512]}) {
-      expected = power > 0 ? x87::Multiply(expected, factor, kAllFaults, raised)
-                           : x87::Divide(expected, factor, kAllFaults, raised);
-    }
-    Extended scaled;
-    bool inexact = false;
-    SCOPED_TRACE(testing::Message()
-                 << power << ' ' << std::hex << x.SignExponent() << ' ' << x.Significand());
-    ASSERT_TRUE(ScaleByPowerOfTen(x, power, scaled, inexact));
-    EXPECT_EQ(scaled, expected);
-    EXPECT_EQ(inexact, (raised & kFaultInexact) != 0);
+// Where the decades of exponent field 0 begin: each start is the first significand at or
+// above its power of ten.
+TEST(PowersOfTenTest, DecadeStartsInFieldZeroAreExact) {
+  int power = x87::kLowestDecadeInFieldZero;
+  for (const std::uint64_t start : x87::kDecadeStartsInFieldZero) {
+    SCOPED_TRACE(power);
+    EXPECT_TRUE(x87::IsBelowPowerOfTen(Extended(0x0000, start - 1), power));
+    EXPECT_FALSE(x87::IsBelowPowerOfTen(Extended(0x0000, start), power));
+    ++power;
   }
+  EXPECT_TRUE(x87::IsBelowPowerOfTen(Extended(0x0000, ~std::uint64_t{0}), power));
 }
 
-// The quick division by a factor's reciprocal must give what the exact division gives, bits
-// and inexact flag, for every factor of the three tables: random significands, and the
-// significands whose quotients are exact or nearly so, which only the exact way can tell.
-TEST(PowersOfTenTest, QuickDivisionAgreesWithTheExactOne) {
+// Every operand of every class and field, with the significands whose quotients are exact or
+// nearly so (which only the exact way can tell) among random ones.
+Extended AnyDividend(std::mt19937_64& random, std::uint64_t factorSignificand, int n) {
+  const std::uint64_t bits = random();
+  std::uint64_t significand = bits | Extended::kIntegerBit;
+  switch (n % 8) {
+    case 0:
+      significand = x87::kPowerOfTen[bits % 28].Significand();
+      break;
+    case 1:
+      significand = factorSignificand + bits % 3 - 1;
+      break;
+    case 2:
+      significand = bits >> (bits % 64);
+      break;  // a denormal, unnormal or zero
+    default:
+      break;
+  }
+  const auto field = static_cast<std::uint16_t>(n % 5 == 0   ? random() % 80
+                                                : n % 5 == 1 ? 0x7FFF - random() % 80
+                                                             : random() % 0x8000);
+  return Extended(static_cast<std::uint16_t>(field | (random() % 2 == 0 ? 0 : 0x8000)),
+                  significand);
+}
+
+// The reciprocal division by a power-of-ten factor gives the bits and faults of the unit's
+// division, for every factor of the three tables, every operand and the modes that change
+// the results (all silent, all reported, the stored one).
+TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
   struct Table {
     const Extended* factors;
-    const scaling::Divisor* divisors;
+    const x87::PowerOfTenDivisor* divisors;
     std::size_t size;
   };
   const Table tables[] = {
-      {kPowerOfTen, scaling::kDivisors.data(), scaling::kDivisors.size()},
-      {kPowerOfTenBy32, scaling::kDivisorsBy32.data(), scaling::kDivisorsBy32.size()},
-      {kPowerOfTenBy512, scaling::kDivisorsBy512.data(), scaling::kDivisorsBy512.size()},
+      {x87::kPowerOfTen, x87::kDivisors.data(), x87::kDivisors.size()},
+      {x87::kPowerOfTenBy32, x87::kDivisorsBy32.data(), x87::kDivisorsBy32.size()},
+      {x87::kPowerOfTenBy512, x87::kDivisorsBy512.data(), x87::kDivisorsBy512.size()},
   };
   std::mt19937_64 random(11);
-  for (const Table& table : tables) {
-    for (std::size_t i = 0; i < table.size; ++i) {
-      const Extended& factor = table.factors[i];
-      const std::uint64_t d = factor.Significand();
-      std::vector<std::uint64_t> significands = {d, d + 1, (d - 1) | Extended::kIntegerBit,
-                                                 ~std::uint64_t{0}, Extended::kIntegerBit};
-      // Exact powers of ten over exact ones are exact quotients.
-      for (int j = 0; j <= 27; ++j) significands.push_back(kPowerOfTen[j].Significand());
-      for (int n = 0; n < 4000; ++n) significands.push_back(random() | Extended::kIntegerBit);
-      for (const std::uint64_t significand : significands) {
-        const scaling::Value a{Extended::kExponentBias + 100, significand, 0};
-        const scaling::Value quick = scaling::Divide(a, table.divisors[i]);
-        const scaling::Value exact = scaling::DivideExactly(a, table.divisors[i]);
-        FaultFlags raised = 0;
-        const Extended unit =
-            x87::Divide(Extended(static_cast<std::uint16_t>(a.biased), significand), factor,
-                        kAllFaults, raised);
-        SCOPED_TRACE(testing::Message() << "factor " << i << " of " << table.size << std::hex
-                                        << " significand " << significand);
-        ASSERT_EQ(quick.biased, exact.biased);
-        ASSERT_EQ(quick.significand, exact.significand);
-        ASSERT_EQ(quick.lost != 0, exact.lost != 0);
-        ASSERT_EQ(Extended(static_cast<std::uint16_t>(quick.biased), quick.significand), unit);
-        ASSERT_EQ(quick.lost != 0, (raised & kFaultInexact) != 0);
+  for (const FaultFlags masks : {kAllFaults, FaultFlags{0}, FaultFlags{0x32}}) {
+    for (const Table& table : tables) {
+      for (std::size_t i = 0; i < table.size; ++i) {
+        const Extended& factor = table.factors[i];
+        EXPECT_EQ(table.divisors[i].factor, factor);
+        for (int n = 0; n < 3000; ++n) {
+          const Extended x = AnyDividend(random, factor.Significand(), n);
+          FaultFlags quickRaised = 0, unitRaised = 0;
+          const Extended quick = x87::DivideByPowerOfTen(x, table.divisors[i], masks, quickRaised);
+          const Extended unit = x87::Divide(x, factor, masks, unitRaised);
+          SCOPED_TRACE(testing::Message()
+                       << "factor " << i << " of " << table.size << std::hex << " masks "
+                       << int{masks} << " dividend " << x.SignExponent() << ' ' << x.Significand());
+          ASSERT_EQ(quickRaised, unitRaised);
+          if ((unitRaised & ~masks) == 0) {
+            ASSERT_EQ(quick, unit);
+          }
+        }
       }
     }
   }
 }
 
-// The schedule's quotient by 100 is this scaling by 10^-2 wherever it succeeds, over the
-// whole exponent range, the edges of the normal range included.
-TEST(PowersOfTenTest, ScalingByAHundredthIsTheUnitsDivisionByAHundred) {
-  std::mt19937_64 random(13);
-  for (int n = 0; n < 200000; ++n) {
-    const std::uint16_t field =
-        n % 4 == 0 ? static_cast<std::uint16_t>(random() % 12)
-                   : static_cast<std::uint16_t>(1 + random() % (Extended::kMaxExponentField - 1));
-    const std::uint64_t bits = random();
-    const std::uint64_t significand = n % 3 == 0   ? kPowerOfTen[bits % 28].Significand()
-                                      : n % 7 == 1 ? bits >> 1  // a denormal or unnormal
-                                                   : bits | Extended::kIntegerBit;
-    const Extended x(static_cast<std::uint16_t>(field | (random() % 2 == 0 ? 0 : 0x8000)),
-                     significand);
-    Extended scaled;
-    bool inexact = false;
-    const bool normal = (significand & Extended::kIntegerBit) != 0;
-    if (!ScaleByPowerOfTen(x, -2, scaled, inexact)) {
-      // Only a quotient below the normal range is refused among normal values.
-      ASSERT_FALSE(normal && field >= 8) << std::hex << x.SignExponent() << ' ' << significand;
-      continue;
-    }
-    FaultFlags raised = 0;
-    SCOPED_TRACE(testing::Message() << std::hex << x.SignExponent() << ' ' << x.Significand());
-    ASSERT_EQ(scaled, x87::Divide(x, kPowerOfTen[2], kAllFaults, raised));
-    ASSERT_EQ(inexact, (raised & kFaultInexact) != 0);
-    ASSERT_EQ(raised & ~kFaultInexact, 0);
-  }
-}
-
-TEST(PowersOfTenTest, ScalingRefusesWhatItCannotKeepNormal) {
-  Extended scaled;
-  bool inexact = false;
-  EXPECT_FALSE(ScaleByPowerOfTen(Extended(0x0000, 1), 40, scaled, inexact));  // denormal
-  EXPECT_FALSE(ScaleByPowerOfTen(Extended(0x3FFF, 1), 4, scaled, inexact));   // unnormal
-  EXPECT_FALSE(ScaleByPowerOfTen(Extended(0x7FFE, ~0u), 4000, scaled, inexact));
-  EXPECT_FALSE(ScaleByPowerOfTen(Extended(0x0001, Extended::kIntegerBit), -4000, scaled, inexact));
+// A scaling applies its first factor even when that is 10^0, and a step on a denormal is a
+// tiny result: x * 10^4960 starts with a multiplication by 1, which underflows.
+TEST(PowersOfTenTest, ScalingAppliesTheFirstFactorEvenWhenItIsOne) {
+  const Extended denormal(0x0000, 0x0000000002000000u);
+  std::vector<Extended> factors;
+  x87::ForEachFactorOfTen(4960,
+                          [&](const x87::PowerOfTenDivisor& d) { factors.push_back(d.factor); });
+  EXPECT_EQ(factors, (std::vector<Extended>{x87::kPowerOfTen[0], x87::kPowerOfTenBy32[11],
+                                            x87::kPowerOfTenBy512[9]}));
+  FaultFlags raised = 0;
+  x87::ScaleByPowerOfTen(denormal, 4960, kAllFaults & ~kFaultUnderflow, raised);
+  EXPECT_NE(raised & kFaultUnderflow, 0);
+  // A factor 10^0 past the first is left out; a normal value passes 10^0 untouched.
+  factors.clear();
+  x87::ForEachFactorOfTen(512,
+                          [&](const x87::PowerOfTenDivisor& d) { factors.push_back(d.factor); });
+  EXPECT_EQ(factors, (std::vector<Extended>{x87::kPowerOfTen[0], x87::kPowerOfTenBy512[1]}));
+  raised = 0;
+  EXPECT_EQ(x87::ScaleByPowerOfTen(Extended(0x3FFF, 1ull << 63), 0, 0, raised),
+            Extended(0x3FFF, 1ull << 63));
+  EXPECT_EQ(raised, 0);
 }
 
 struct BelowCase {
@@ -194,7 +182,7 @@ struct BelowCase {
 
 Extended FromDouble(double value) {
   FaultFlags ignored = 0;
-  return x87::FromDouble(value, ignored);
+  return x87::FromDoubleBits(std::bit_cast<std::uint64_t>(value), ignored);
 }
 
 TEST(PowersOfTenTest, ComparisonWithAPowerOfTenIsExact) {
@@ -214,7 +202,7 @@ TEST(PowersOfTenTest, ComparisonWithAPowerOfTenIsExact) {
   };
   for (const BelowCase& row : cases) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(IsBelowPowerOfTen(row.value, row.power), row.below);
+    EXPECT_EQ(x87::IsBelowPowerOfTen(row.value, row.power), row.below);
   }
 }
 

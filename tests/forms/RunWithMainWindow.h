@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Unit1/Unit1.h"
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 

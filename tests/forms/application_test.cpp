@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"

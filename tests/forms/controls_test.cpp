@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"

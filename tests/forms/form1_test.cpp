@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Unit1/Unit1.h"
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Unit1/Unit1.h"
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"

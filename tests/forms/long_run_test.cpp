@@ -7,12 +7,14 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
+#include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
@@ -22,6 +24,13 @@ namespace {
 
 QString WidgetText(const forms::TMemo& memo) {
   return memo.document()->toPlainText();
+}
+
+// The room the area tells: one more than the longest line that fits.
+qsizetype RoomOf(const forms::TMemo& memo) {
+  qsizetype room = 0;
+  while (memo.Fits(static_cast<std::size_t>(room))) ++room;
+  return room;
 }
 
 bool BusyPointer() {
@@ -91,21 +100,55 @@ class LongRunTest : public QObject {
   }
 
   // Held lines count against the capacity: each line is judged on its own and the room
-  // left is reported.
+  // left is told.
   void RoomAndCapacityWhileLinesAreHeld() {
     forms::TMemo small(nullptr, 20);
+    QCOMPARE(RoomOf(small), qsizetype{20});
     std::vector<qsizetype> rooms;
     forms::Guarded([&] {
       for (const char* line : {"12345678", "123456789012", "1234567890", "", "x"}) {
-        rooms.push_back(small.AppendLine(line));
+        small.AppendLine(line);
+        rooms.push_back(RoomOf(small));
       }
     });
     QCOMPARE(rooms, (std::vector<qsizetype>{11, 11, 0, 0, 0}));
     QCOMPARE(small.Text(), std::string("12345678\n1234567890\n"));
     // Text the user typed past the capacity leaves no room.
     small.setPlainText(QString(30, u'a'));
-    QCOMPARE(small.AppendLine("1"), qsizetype{0});
+    QCOMPARE(RoomOf(small), qsizetype{0});
+    small.AppendLine("1");
+    QCOMPARE(RoomOf(small), qsizetype{0});
     QCOMPARE(small.Text(), std::string(30, 'a'));
+  }
+
+  // The room follows every change of the text, not only the lines appended: once the area
+  // is emptied or edited, a schedule's lines go in again.
+  void RoomFollowsEveryChangeOfTheText() {
+    forms::TMemo small(nullptr, 20);
+    small.AppendLine(std::string(19, 'a'));
+    QCOMPARE(RoomOf(small), qsizetype{0});
+    small.Clear();
+    QCOMPARE(RoomOf(small), qsizetype{20});
+    small.setPlainText(QStringLiteral("abc"));
+    QCOMPARE(RoomOf(small), qsizetype{17});
+    QTest::keyClicks(&small, QStringLiteral("xy"));
+    QCOMPARE(RoomOf(small), qsizetype{15});
+    // Held lines that Clear drops from an empty text.
+    small.Clear();
+    forms::Guarded([&] {
+      small.AppendLine("12345");
+      small.Clear();
+      QCOMPARE(RoomOf(small), qsizetype{20});
+    });
+
+    // A full area that the user empties takes the period lines again.
+    small.AppendLine(std::string(19, 'a'));
+    small.selectAll();
+    QTest::keyClick(&small, Qt::Key_Delete);
+    QCOMPARE(small.Text(), std::string());
+    forms::Guarded([&] { calc::GrowthSchedule("100", "5", "1", small); });
+    // 20 characters; the summary line and the empty line no longer fit.
+    QCOMPARE(small.Text(), std::string("100\n---------------\n"));
   }
 
   // An error leaves the handler: its lines are in the widget and the pointer is back before

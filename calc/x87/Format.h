@@ -1,14 +1,7 @@
-// The 80-bit extended value of the x87 unit, done in software so that every CPU and compiler
-// gives the same bits: a sign bit, a 15-bit exponent field (bias 16383) and a 64-bit
-// significand with an explicit integer bit.
-//
-// The operations in namespace x87 are the raw instructions: each computes exactly what the
-// x87 unit computes with precision control at 64 bits and rounding to nearest (ties to even),
-// and ORs the faults it raises into `raised`. Where the unit's result depends on whether a
-// fault is masked (underflow is signalled on tininess alone when it is unmasked), `masks`
-// holds the mask bits 0-5 of the control word. When a raised fault is unmasked the unit
-// delivers no result; the value returned is then meaningless and the caller must drop it.
-// The checked forms that apply the arithmetic mode are in ArithmeticMode.h.
+// The facts of the two floating-point formats the arithmetic unit works in, defined once for
+// every file of the core: the 80-bit extended value of the x87 unit (a sign bit, a 15-bit
+// exponent field with bias 16383 and a 64-bit significand with an explicit integer bit), the
+// classes of its encodings, the 64-bit double it stores into, and the fault flags.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +18,19 @@ inline constexpr FaultFlags kFaultUnderflow = 0x10;
 inline constexpr FaultFlags kFaultInexact = 0x20;
 inline constexpr FaultFlags kAllFaults = 0x3F;
 
+constexpr bool Masked(FaultFlags masks, FaultFlags fault) {
+  return (masks & fault) != 0;
+}
+
 class Extended {
  public:
-  static constexpr std::uint16_t kExponentBias = 16383;
-  static constexpr std::uint16_t kMaxExponentField = 0x7FFF;
+  static constexpr int kDigits = 64;  // significand bits, the integer bit included
+  static constexpr int kExponentBias = 16383;
+  static constexpr std::uint16_t kMaxExponentField = 0x7FFF;  // infinities and NaNs
+  static constexpr int kMaxFiniteField = kMaxExponentField - 1;
+  static constexpr std::uint16_t kSignBit = 0x8000;
   static constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+  static constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
 
   // Positive zero.
   constexpr Extended() = default;
@@ -40,8 +41,9 @@ class Extended {
 
   constexpr std::uint16_t SignExponent() const { return signExponent_; }
   constexpr std::uint64_t Significand() const { return significand_; }
-  constexpr bool IsNegative() const { return (signExponent_ & 0x8000) != 0; }
-  constexpr std::uint16_t ExponentField() const { return signExponent_ & 0x7FFF; }
+  constexpr bool IsNegative() const { return (signExponent_ & kSignBit) != 0; }
+  constexpr std::uint16_t ExponentField() const { return signExponent_ & kMaxExponentField; }
+  constexpr Extended Magnitude() const { return Extended(ExponentField(), significand_); }
 
   enum class Class {
     kZero,            // exponent 0, significand 0
@@ -55,6 +57,11 @@ class Extended {
   };
   constexpr Class Classify() const;
 
+  // The common case of every instruction, tested without classifying (and in one branch).
+  constexpr bool IsNormal() const {
+    return (static_cast<std::uint16_t>(ExponentField() - 1) < kMaxFiniteField) &
+           ((significand_ & kIntegerBit) != 0);
+  }
   constexpr bool IsZero() const { return Classify() == Class::kZero; }
   constexpr bool IsFinite() const { return ExponentField() != kMaxExponentField; }
 
@@ -76,39 +83,35 @@ constexpr Extended::Class Extended::Classify() const {
   if (exponent != kMaxExponentField) return Class::kNormal;
   const std::uint64_t fraction = significand_ & ~kIntegerBit;
   if (fraction == 0) return Class::kInfinity;
-  return (fraction & 0x4000000000000000u) != 0 ? Class::kQuietNaN : Class::kSignalingNaN;
+  return (fraction & kQuietBit) != 0 ? Class::kQuietNaN : Class::kSignalingNaN;
+}
+
+constexpr bool IsDenormalClass(Extended::Class c) {
+  return c == Extended::Class::kDenormal || c == Extended::Class::kPseudoDenormal;
+}
+constexpr bool IsNaNOrUnsupportedClass(Extended::Class c) {
+  return c == Extended::Class::kQuietNaN || c == Extended::Class::kSignalingNaN ||
+         c == Extended::Class::kUnsupported;
 }
 
 // The quiet NaN that the x87 unit delivers for a masked invalid operation ("indefinite").
 inline constexpr Extended kIndefinite{0xFFFF, 0xC000000000000000u};
 
-enum class Ordering { kLess, kEqual, kGreater, kUnordered };
+// The 64-bit double, handled as its bits: the host's floating point is never used.
+struct DoubleFormat {
+  static constexpr int kDigits = 53;  // the hidden integer bit included
+  static constexpr int kExponentBias = 1023;
+  static constexpr int kMaxExponentField = 0x7FF;
+  static constexpr int kMaxFiniteField = kMaxExponentField - 1;
+  static constexpr int kFractionBits = kDigits - 1;
+  static constexpr std::uint64_t kFraction = (std::uint64_t{1} << kFractionBits) - 1;
+  static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kInfinity = std::uint64_t{kMaxExponentField} << kFractionBits;
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << (kFractionBits - 1);
+  static constexpr std::uint64_t kIndefinite = kSignBit | kInfinity | kQuietBit;
+};
 
-namespace x87 {
+// The two exponent biases apart: an extended exponent field minus this is the double's.
+inline constexpr int kExtendedToDoubleBias = Extended::kExponentBias - DoubleFormat::kExponentBias;
 
-// FILD: a whole number of magnitude below 2^64 with its sign, exactly. Raises nothing.
-Extended FromInteger(bool negative, std::uint64_t magnitude);
-Extended FromInt64(std::int64_t value);
-
-// FLD m64: exact. A subnormal double raises the denormal-operand fault; a signalling NaN
-// raises invalid and becomes quiet.
-Extended FromDouble(double value, FaultFlags& raised);
-
-// FST m64: rounds to 53 bits, to nearest, ties to even, on the subnormal grid below the
-// normal range. Overflow gives an infinity when masked. NaNs keep their sign and the top
-// bits of their fraction; a signalling NaN raises invalid and becomes quiet.
-double ToDouble(Extended value, FaultFlags masks, FaultFlags& raised);
-
-// FMUL and FDIV, rounded to a 64-bit significand.
-Extended Multiply(Extended a, Extended b, FaultFlags masks, FaultFlags& raised);
-Extended Divide(Extended dividend, Extended divisor, FaultFlags masks, FaultFlags& raised);
-
-// FRNDINT under rounding to nearest: the nearest whole number, ties to even, sign kept.
-Extended RoundToInteger(Extended value, FaultFlags& raised);
-
-// FCOM: a NaN or unsupported operand raises invalid and compares unordered; a denormal
-// operand raises the denormal fault. -0 equals +0.
-Ordering Compare(Extended a, Extended b, FaultFlags& raised);
-
-}  // namespace x87
 }  // namespace calc

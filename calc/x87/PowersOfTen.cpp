@@ -1,9 +1,9 @@
 // The exact comparison of a value with a power of ten.
-#include "calc/PowersOfTen.h"
+#include "calc/x87/PowersOfTen.h"
 
 #include <bit>
 
-namespace calc {
+namespace calc::x87 {
 
 // With x = s * 2^(f - 16446), f the exponent field (1 for field 0), and M = -power, the
 // question is s * 5^M < 2^(16446 - f - M); s * 5^M is no power of two, so it holds exactly
@@ -40,4 +40,4 @@ bool IsBelowPowerOfTen(Extended x, int power) {
   return bitLength <= bitLimit;
 }
 
-}  // namespace calc
+}  // namespace calc::x87

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <type_traits>
+
 #include "calc/Exceptions.h"
-#include "calc/Extended.h"
-#include "calc/ExtendedInline.h"
+#include "calc/x87/Extended.h"
 #include "platform/Platform.h"
 
 namespace calc {
@@ -76,48 +77,20 @@ inline void RaiseFaults(FaultFlags raised) {
     detail::ReportFaults(reported);
 }
 
-// The checked operations: the x87 instruction under the mode in force, its faults recorded,
-// a reported fault thrown before anything else runs.
-inline Extended ToExtended(std::int64_t value) {  // exact, never faults
-  return x87::fast::FromInt64(value);
-}
-
-inline Extended ToExtended(double value) {
+// The checked form of an x87 instruction: it runs under the mode in force, its faults are
+// recorded, and a reported fault is thrown before anything else runs. For example
+// Checked<x87::Multiply>(a, b) or Checked<x87::RoundToInteger>(value).
+template <auto Instruction, typename... Operands>
+inline auto Checked(Operands... operands) {
   FaultFlags raised = 0;
-  const Extended result = x87::fast::FromDouble(value, raised);
+  const auto result = [&] {
+    if constexpr (std::is_invocable_v<decltype(Instruction), Operands..., FaultFlags, FaultFlags&>)
+      return Instruction(operands..., detail::Masks(), raised);
+    else
+      return Instruction(operands..., raised);
+  }();
   RaiseFaults(raised);
   return result;
-}
-
-inline double ToDouble(Extended value) {
-  FaultFlags raised = 0;
-  const double result = x87::fast::ToDouble(value, detail::Masks(), raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-inline Extended Multiply(Extended a, Extended b) {
-  FaultFlags raised = 0;
-  const Extended result = x87::fast::Multiply(a, b, detail::Masks(), raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-inline Extended Divide(Extended dividend, Extended divisor) {
-  FaultFlags raised = 0;
-  const Extended result = x87::fast::Divide(dividend, divisor, detail::Masks(), raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-Extended RoundToInteger(Extended value);
-Ordering Compare(Extended a, Extended b);
-
-inline Extended operator*(Extended a, Extended b) {
-  return Multiply(a, b);
-}
-inline Extended operator/(Extended a, Extended b) {
-  return Divide(a, b);
 }
 
 }  // namespace calc

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "calc/Extended.h"
+#include "calc/x87/Format.h"
 
-namespace calc {
+namespace calc::x87 {
 
 // 10^k for k = 0..31.
 inline constexpr Extended kPowerOfTen[32] = {
@@ -80,8 +80,35 @@ inline constexpr Extended kPowerOfTenBy512[10] = {
     Extended{0x7BCA, 0xAE3511626ED559F0u},  // 10^4608
 };
 
+// Where the decades begin among the values with exponent field 0, which are s * 2^-16445 for
+// their significand s: x >= 10^n exactly when s >= kDecadeStartsInFieldZero[n + 4950], that is
+// ceil(10^n * 2^16445), for n = -4950 to -4932. Every such value lies below 10^-4931 and at or
+// above 10^-4951.
+inline constexpr int kLowestDecadeInFieldZero = -4950;
+inline constexpr std::uint64_t kDecadeStartsInFieldZero[19] = {
+    0x0000000000000003u,  // 10^-4950
+    0x000000000000001Cu,  // 10^-4949
+    0x0000000000000113u,  // 10^-4948
+    0x0000000000000AB8u,  // 10^-4947
+    0x0000000000006B2Au,  // 10^-4946
+    0x0000000000042F9Eu,  // 10^-4945
+    0x000000000029DC27u,  // 10^-4944
+    0x0000000001A2997Du,  // 10^-4943
+    0x000000001059FEDEu,  // 10^-4942
+    0x00000000A383F4A4u,  // 10^-4941
+    0x0000000663278E63u,  // 10^-4940
+    0x0000003FDF8B8FD6u,  // 10^-4939
+    0x0000027EBB739E53u,  // 10^-4938
+    0x000018F352842F3Du,  // 10^-4937
+    0x0000F9813929D85Bu,  // 10^-4936
+    0x0009BF0C3BA2738Cu,  // 10^-4935
+    0x0061767A54588371u,  // 10^-4934
+    0x03CEA0C74B752265u,  // 10^-4933
+    0x261247C8F29357F1u,  // 10^-4932
+};
+
 // Whether x < 10^power exactly, for a positive finite x with exponent field 0 to 0x7FFE and a
 // power below zero.
 bool IsBelowPowerOfTen(Extended x, int power);
 
-}  // namespace calc
+}  // namespace calc::x87

@@ -1,4 +1,4 @@
-#include "calc/ArithmeticMode.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace calc {
 
@@ -83,20 +83,6 @@ void detail::ReportFaults(FaultFlags reported) {
   // The unit is back in its start-up mode before the error object exists.
   ResetArithmetic();
   ErrorForFault(ExceptionCodeFor(reported))->Raise();
-}
-
-Extended RoundToInteger(Extended value) {
-  FaultFlags raised = 0;
-  const Extended result = x87::RoundToInteger(value, raised);
-  RaiseFaults(raised);
-  return result;
-}
-
-Ordering Compare(Extended a, Extended b) {
-  FaultFlags raised = 0;
-  const Ordering result = x87::Compare(a, b, raised);
-  RaiseFaults(raised);
-  return result;
 }
 
 }  // namespace calc

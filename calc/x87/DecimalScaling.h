@@ -1,0 +1,158 @@
+// Scaling by powers of ten, and the one special kernel of the arithmetic: division by a
+// power-of-ten factor through its reciprocal. Number texts divide by up to three factors per
+// number and the schedule divides by 100 once a period; a 128-by-64-bit division is a chain
+// of a dozen dependent steps where the reciprocal takes two multiplications that do not wait
+// for each other. The kernel gives the bits and faults of x87::Divide for every operand: it
+// takes the common case, a normal dividend whose quotient is known to be inexact and not
+// close to a tie, and leaves every other to the plain division.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "calc/x87/Extended.h"
+#include "calc/x87/PowersOfTen.h"
+#include "calc/x87/UInt128.h"
+
+namespace calc::x87 {
+
+// A factor with ceil(2^191 / d) of its significand d in 128 bits, high and low half (for
+// d = 2^63, whose reciprocal would need 129 bits, 2^128 - 1, off by less than one as well).
+struct PowerOfTenDivisor {
+  Extended factor;
+  std::uint64_t inverseHigh;
+  std::uint64_t inverseLow;
+};
+
+constexpr PowerOfTenDivisor MakeDivisor(const Extended& factor) {
+  const std::uint64_t d = factor.Significand();
+  std::uint64_t inverseHigh = ~std::uint64_t{0}, inverseLow = ~std::uint64_t{0};
+  if (d != kHalf) {
+    // 2^191 = 2^63 : 0 : 0 in limbs of 64 bits, divided limb by limb and rounded up.
+    const wide::QuotientRemainder high = wide::Divide(kHalf, 0, d);
+    const wide::QuotientRemainder low = wide::Divide(high.remainder, 0, d);
+    inverseHigh = high.quotient;
+    inverseLow = low.quotient;
+    if (low.remainder != 0 && ++inverseLow == 0) ++inverseHigh;
+  }
+  return {factor, inverseHigh, inverseLow};
+}
+
+template <std::size_t N>
+constexpr std::array<PowerOfTenDivisor, N> MakeDivisors(const Extended (&factors)[N]) {
+  std::array<PowerOfTenDivisor, N> divisors{};
+  for (std::size_t i = 0; i < N; ++i) divisors[i] = MakeDivisor(factors[i]);
+  return divisors;
+}
+
+inline constexpr auto kDivisors = MakeDivisors(kPowerOfTen);
+inline constexpr auto kDivisorsBy32 = MakeDivisors(kPowerOfTenBy32);
+inline constexpr auto kDivisorsBy512 = MakeDivisors(kPowerOfTenBy512);
+
+// FDIV of x by d's factor. The estimate x * ceil(2^191 / d) / 2^191 lies within 2^-127 of the
+// quotient: with T = x / d * 2^127 and X the estimate's bits from 2^64 up (x * m / 2^64
+// rounded down), T lies between X - 1 and X + 2. The quotient's 64 bits are then those of X
+// (of 2X when x < d) and the fraction F below them is F - 1 to F + 2 (F - 2 to F + 4), so when
+// F lies more than 16 away from 0, from one half and from one, the rounding is known from F
+// alone and the quotient is inexact. Only the rest goes the exact way: about one operand in
+// 2^58 among arbitrary ones, but every exact quotient. (A tie cannot arise: d has an odd
+// factor or is 2^63.)
+constexpr ExactSignificand DivideSignificandByPowerOfTen(int field, std::uint64_t significand,
+                                                         const PowerOfTenDivisor& d) {
+  const wide::UInt128 byLow = wide::Multiply(significand, d.inverseLow);
+  const wide::UInt128 byHigh = wide::Multiply(significand, d.inverseHigh);
+  const std::uint64_t middle = byHigh.low + byLow.high;
+  const std::uint64_t top = byHigh.high + (middle < byLow.high ? 1 : 0);
+  // Whether x's significand is below d's follows no pattern: the shift takes no branch on it.
+  const int shift = significand < d.factor.Significand() ? 1 : 0;
+  const std::uint64_t quotient =
+      top << shift | ((middle >> 63) & static_cast<std::uint64_t>(shift));
+  const std::uint64_t fraction = middle << shift;
+  constexpr std::uint64_t kMargin = 16;
+  if (((fraction + kMargin) & (kHalf - 1)) < 2 * kMargin) [[unlikely]]
+    return DivideSignificands(field, significand, d.factor.ExponentField(), d.factor.Significand());
+  return {field - d.factor.ExponentField() + Extended::kExponentBias - shift, quotient, fraction};
+}
+
+inline Extended DivideByPowerOfTen(Extended x, const PowerOfTenDivisor& d, FaultFlags masks,
+                                   FaultFlags& raised) {
+  if (!x.IsNormal()) [[unlikely]]
+    return detail::DivideOtherClasses(x, d.factor, masks, raised);
+  const ExactSignificand exact =
+      DivideSignificandByPowerOfTen(x.ExponentField(), x.Significand(), d);
+  return Round<IntoExtended>(x.IsNegative(), exact.field, exact.significand, exact.rest, masks,
+                             raised);
+}
+
+// The factors of 10^k for k below 5120, in the order in which a scaling applies them:
+// kPowerOfTen[k mod 32], kPowerOfTenBy32[(k div 32) mod 16] and kPowerOfTenBy512[k div 512].
+// The first is applied even when it is 10^0 (on a denormal that step is a tiny result); the
+// others are left out then.
+template <class Step>
+[[gnu::always_inline]] inline void ForEachFactorOfTen(unsigned k, Step&& step) {
+  step(kDivisors[k % 32]);
+  if (k / 32 % 16 != 0) step(kDivisorsBy32[k / 32 % 16]);
+  if (k >= 512) [[unlikely]]
+    step(kDivisorsBy512[k / 512]);
+}
+
+// x times 10^power, |power| below 5120, as the unit's steps: a multiplication by each factor
+// of 10^|power| for a power of 0 or more, a division by each for a negative one. The faults
+// of every step are ORed into `raised` and recorded nowhere, so that a caller can drop the
+// scaling without a trace.
+//
+// The common case first: a normal x whose steps all stay in the normal range. Its steps run
+// on the significand alone, the exponent unbounded, each rounded by the funnel's core; the
+// steps all go one way, from x to the result, so when both ends are normal every step was,
+// and the result is the unit's, its only fault an inexact one. Every other x runs the
+// instructions themselves, step by step.
+[[gnu::always_inline]] inline bool ScaleNormalByPowerOfTen(Extended x, int power, Extended& scaled,
+                                                           FaultFlags& raised) {
+  Rounded value{x.ExponentField(), x.Significand()};
+  if (power >= 0) {
+    ForEachFactorOfTen(static_cast<unsigned>(power), [&](const PowerOfTenDivisor& factor) {
+      const ExactSignificand exact =
+          MultiplySignificands(value.field, value.significand, factor.factor.ExponentField(),
+                               factor.factor.Significand());
+      value = RoundSignificand<IntoExtended>(exact.field, exact.significand, exact.rest, raised);
+    });
+  } else {
+    ForEachFactorOfTen(static_cast<unsigned>(-power), [&](const PowerOfTenDivisor& factor) {
+      const ExactSignificand exact =
+          DivideSignificandByPowerOfTen(value.field, value.significand, factor);
+      value = RoundSignificand<IntoExtended>(exact.field, exact.significand, exact.rest, raised);
+    });
+  }
+  if (value.field < 1 || value.field > Extended::kMaxFiniteField) [[unlikely]]
+    return false;
+  scaled = IntoExtended::PackNormal(x.IsNegative(), value.field, value.significand);
+  return true;
+}
+
+[[gnu::always_inline]] inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks,
+                                                         FaultFlags& raised) {
+  Extended scaled;
+  FaultFlags quick = 0;
+  if (x.IsNormal() && ScaleNormalByPowerOfTen(x, power, scaled, quick)) [[likely]] {
+    raised |= quick;
+    return scaled;
+  }
+  if (power >= 0) {
+    ForEachFactorOfTen(static_cast<unsigned>(power), [&](const PowerOfTenDivisor& factor) {
+      x = Multiply(x, factor.factor, masks, raised);
+    });
+  } else {
+    ForEachFactorOfTen(static_cast<unsigned>(-power), [&](const PowerOfTenDivisor& factor) {
+      x = DivideByPowerOfTen(x, factor, masks, raised);
+    });
+  }
+  return x;
+}
+
+// The schedule's division of a product by 100.
+inline Extended DivideByHundred(Extended x, FaultFlags masks, FaultFlags& raised) {
+  return DivideByPowerOfTen(x, kDivisors[2], masks, raised);
+}
+
+}  // namespace calc::x87
