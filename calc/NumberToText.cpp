@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 constexpr int kFormedDigits = 18;
-constexpr int kBias = Extended::kExponentBias;
 constexpr std::uint64_t kTenTo14 = 100000000000000u;
 constexpr std::uint64_t kTenTo15 = 1000000000000000u;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000u;
@@ -58,12 +57,12 @@ int DecimalExponent(Extended magnitude) {
     }
     return decade;
   }
-  return (((magnitude.ExponentField() - kBias) * 19728) >> 16) + 1;
+  return (((magnitude.ExponentField() - Extended::kExponentBias) * 19728) >> 16) + 1;
 }
 
 // Whether E may lie above D: for normal values below 1.
 bool MayEstimateTooHigh(Extended magnitude) {
-  return magnitude.IsNormal() && magnitude.ExponentField() < kBias;
+  return magnitude.IsNormal() && magnitude.ExponentField() < Extended::kExponentBias;
 }
 
 enum class Side { kBelow, kAbove, kTooClose };
@@ -76,7 +75,7 @@ enum class Side { kBelow, kAbove, kTooClose };
 Side SideOfTenTo17(Extended y) {
   constexpr std::uint64_t kTenTo17Significand = 12800000000000000000u;  // 10^17 * 2^7
   constexpr std::uint64_t kMargin = 128;
-  const int exponent = y.ExponentField() - kBias;
+  const int exponent = y.ExponentField() - Extended::kExponentBias;
   if (exponent != 56) return exponent < 56 ? Side::kBelow : Side::kAbove;
   const std::uint64_t significand = y.Significand();
   if (significand < kTenTo17Significand - kMargin) return Side::kBelow;
@@ -111,9 +110,9 @@ bool EstimateTooHigh(Extended magnitude, int exponent, Extended scaled, bool fau
 // whose steps are inexact results: recorded together with `raised`, the faults of the
 // scaling before them, none of which is reported. False, with nothing recorded, for any
 // other y.
-bool RoundToDigitsQuickly(Extended y, int exponent, FaultFlags raised, DecimalForm& form) {
+bool RoundToDigitsInIntegers(Extended y, int exponent, FaultFlags raised, DecimalForm& form) {
   // A field in that range is a normal one when the integer bit is set.
-  const int scaledExponent = y.ExponentField() - kBias;
+  const int scaledExponent = y.ExponentField() - Extended::kExponentBias;
   if (static_cast<unsigned>(scaledExponent - 56) > 63 - 56 ||
       (y.Significand() & Extended::kIntegerBit) == 0) [[unlikely]]
     return false;
@@ -143,7 +142,7 @@ bool RoundToDigitsQuickly(Extended y, int exponent, FaultFlags raised, DecimalFo
 
 // Steps 3 to 5 with the unit's checked instructions, for every y. False when y is a NaN (an
 // unsupported encoding that the arithmetic, with invalid operations silent, turned into one).
-bool RoundToDigitsInUnit(Extended y, int exponent, DecimalForm& form) {
+bool RoundToDigitsWithInstructions(Extended y, int exponent, DecimalForm& form) {
   y = Checked<x87::RoundToInteger>(y);
   const Ordering againstLimit = Checked<x87::Compare>(y, x87::kPowerOfTen[kFormedDigits]);
   if (againstLimit == Ordering::kGreater || againstLimit == Ordering::kEqual) {
@@ -152,7 +151,7 @@ bool RoundToDigitsInUnit(Extended y, int exponent, DecimalForm& form) {
   }
   y = Checked<x87::RoundToInteger>(y);
   // 10^17 <= N <= 10^18 < 2^60, so its binary exponent is 56 to 59.
-  const int scaledExponent = y.ExponentField() - kBias;
+  const int scaledExponent = y.ExponentField() - Extended::kExponentBias;
   if (!y.IsNormal() || scaledExponent < 56 || scaledExponent > 59) return false;
   const std::uint64_t whole = y.Significand() >> (63 - scaledExponent);
   form = RoundToFifteenDigits(whole / 1000 + (whole % 1000 >= 500 ? 1 : 0), exponent);
@@ -177,10 +176,10 @@ bool FormDecimal(Extended magnitude, DecimalForm& form) {
   }
   if ((raised & ~masks) != 0) [[unlikely]]
     ReportScalingFault(magnitude, kFormedDigits - exponent);
-  if (RoundToDigitsQuickly(scaled, exponent, raised, form)) [[likely]]
+  if (RoundToDigitsInIntegers(scaled, exponent, raised, form)) [[likely]]
     return true;
   RaiseFaults(raised);
-  return RoundToDigitsInUnit(scaled, exponent, form);
+  return RoundToDigitsWithInstructions(scaled, exponent, form);
 }
 
 // The two digit characters of 0 to 99, the first in the low byte.

@@ -14,7 +14,9 @@ bool IsBelowPowerOfTen(Extended x, int power) {
   const int fivePower = -power;
   if (fivePower > kMaxPowerOfFive) return true;  // no value of the format is so small
   const int field = x.ExponentField() == 0 ? 1 : x.ExponentField();
-  const int bitLimit = 16446 - field - fivePower;
+  constexpr int kUnitExponent =
+      Extended::kExponentBias + 63;  // 16446: s counts units of 2^(f - 16446)
+  const int bitLimit = kUnitExponent - field - fivePower;
 
   std::uint32_t limbs[kLimbs] = {static_cast<std::uint32_t>(x.Significand()),
                                  static_cast<std::uint32_t>(x.Significand() >> 32)};

@@ -13,13 +13,6 @@ BigNat::BigNat(unsigned __int128 value) {
   for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
 }
 
-BigNat BigNat::PowerOfTwo(int exponent) {
-  BigNat result;
-  result.limbs_.assign(static_cast<std::size_t>(exponent / 32) + 1, 0);
-  result.limbs_.back() = std::uint32_t{1} << (exponent % 32);
-  return result;
-}
-
 int BigNat::BitLength() const {
   if (limbs_.empty()) return 0;
   return static_cast<int>(limbs_.size()) * 32 - std::countl_zero(limbs_.back());
@@ -483,12 +476,14 @@ int DecimalExponent(Extended x) {
 
 // ---- The number text ----------------------------------------------------------------------
 
+namespace {
+
+// The error class of the fault that is reported first when one step raises several.
 Outcome ErrorForFaults(FaultFlags reported) {
   struct Report {
     FaultFlags fault;
     Outcome error;
   };
-  // In the order the unit reports them when one step raises several.
   static constexpr Report kReports[] = {
       {kFaultInvalid, Outcome::kInvalidOp},   {kFaultZeroDivide, Outcome::kZeroDivide},
       {kFaultDenormal, Outcome::kUnderflow},  {kFaultOverflow, Outcome::kOverflow},
@@ -498,8 +493,6 @@ Outcome ErrorForFaults(FaultFlags reported) {
     if ((reported & report.fault) != 0) return report.error;
   throw std::logic_error("no fault reported");
 }
-
-namespace {
 
 int FloorDivide(int numerator, int denominator) {
   const int quotient = numerator / denominator;
@@ -597,7 +590,7 @@ TextResult NumberToText(Extended value, FaultFlags masks, char mark) {
   const Extended magnitude(static_cast<std::uint16_t>(field), significand);
   int exponent = FloorDivide((field - kExtendedBias) * 19728, 65536) + 1;
   if (significand != 0) {
-    // A value is usually asked for under every mask in a row: its exact decimal exponent,
+    // A value is usually asked for under several masks in a row: its exact decimal exponent,
     // the one costly part, is kept for the next call.
     static Extended lastMagnitude;  // a zero: never asked for
     static int lastDecimalExponent = 0;
@@ -608,7 +601,8 @@ TextResult NumberToText(Extended value, FaultFlags masks, char mark) {
     exponent = std::min(exponent, lastDecimalExponent);
   }
 
-  // 2. y = x * 10^(18 - E), in up to three rounded factors.
+  // 2. y = x * 10^(18 - E), in up to three rounded factors. The first is applied even when
+  // it is 10^0: on a denormal that step is still an operation with a tiny result.
   const int scale = 18 - exponent;
   const int k = std::abs(scale);
   std::vector<int> powers{k % 32};

@@ -18,7 +18,6 @@ class BigNat {
  public:
   BigNat() = default;
   explicit BigNat(unsigned __int128 value);
-  static BigNat PowerOfTwo(int exponent);
 
   bool IsZero() const { return limbs_.empty(); }
   // The number of bits up to and including the highest set bit; 0 for zero.
@@ -105,8 +104,5 @@ struct TextResult {
   FaultFlags sticky = 0;
 };
 TextResult NumberToText(Extended value, FaultFlags masks, char mark);
-
-// The error class of the fault that is reported first when a step raises `reported`.
-Outcome ErrorForFaults(FaultFlags reported);
 
 }  // namespace calc::slow

@@ -27,9 +27,10 @@ namespace {
 using slow::BigNat;
 using slow::Outcome;
 
-// Every control word the machine-wide setting can give: the stored one with any masks.
+// Every control word the machine-wide setting can give: the stored one with any of the 64
+// combinations of the six masks.
 constexpr std::uint16_t kFirstControlWord = 0x1300;
-constexpr std::uint16_t kLastControlWord = 0x133F;
+constexpr int kMaskCombinations = kAllFaults + 1;
 
 constexpr std::uint64_t kIntegerBit = Extended::kIntegerBit;
 constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
@@ -370,7 +371,7 @@ TEST(SlowReferenceInstructionsTest, MatchTheReferenceUnderEveryMask) {
              "\n  reference " + OrderingName(refOrder.order) + " flags " + Flags(refOrder.raised);
     });
 
-    for (int masks = 0; masks <= kAllFaults; ++masks) {
+    for (int masks = 0; masks < kMaskCombinations; ++masks) {
       const auto m = static_cast<FaultFlags>(masks);
       // The value counts only when the unit delivers one.
       const auto same = [m](Extended core, FaultFlags coreFlags, const slow::Result& ref) {
@@ -492,15 +493,16 @@ TEST_F(SlowReferenceTextTest, MatchesTheReferenceUnderEveryControlWord) {
     Judge(mismatches, family, value, kStoredControlWord, '.');
     Judge(mismatches, family, value, kStoredControlWord, ',');
     for (int i = 0; i < kWordsPerValue; ++i, ++next) {
-      const auto word = static_cast<std::uint16_t>(kFirstControlWord + next % 64);
-      Judge(mismatches, family, value, word, (next / 64) % 2 == 0 ? '.' : ',');
+      const auto word = static_cast<std::uint16_t>(kFirstControlWord + next % kMaskCombinations);
+      Judge(mismatches, family, value, word, (next / kMaskCombinations) % 2 == 0 ? '.' : ',');
     }
   }
 }
 
 // Cases whose outcome is known from outside the reference: they hold the reference to account
-// as much as the core. The first three are the scaling by 10^0 on a denormal (a tiny result,
-// reported under unmasked underflow) and a denormal's estimate taken from its exponent field.
+// as much as the core. The first two scale a denormal by 10^0 first, a step with a tiny result
+// that unmasked underflow reports; the third is a denormal whose estimate E must come from its
+// exponent field, not from its leading bit, for the last digit to come out right.
 struct KnownCase {
   std::uint16_t signExponent;
   std::uint64_t significand;
