@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Unit1/Unit1.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/LastResort.h"
 #include "forms/TApplication.h"
 

@@ -2,8 +2,8 @@
 // decimal mark, whatever the locale of the machine.
 #include <benchmark/benchmark.h>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 
 int main(int argc, char** argv) {
   calc::InitArithmetic();

@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "Unit1/Unit1.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 
 namespace {

@@ -39,7 +39,8 @@ double NextAmount(std::int64_t factorNumerator, Extended amount) {
     return next;
   }
   // The store into a double is where an overflow is reported.
-  return Checked<x87::ToDouble>(Checked<x87::DivideByHundred>(Checked<x87::Multiply>(factor, amount)));
+  return Checked<x87::ToDouble>(
+      Checked<x87::DivideByHundred>(Checked<x87::Multiply>(factor, amount)));
 }
 
 }  // namespace

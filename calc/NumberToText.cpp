@@ -119,7 +119,8 @@ bool RoundToDigitsInIntegers(Extended y, int exponent, FaultFlags raised, Decima
   // Step 3's rounding to a whole number M.
   const int fractionBits = 63 - scaledExponent;
   const std::uint64_t truncated = y.Significand() >> fractionBits;
-  const std::uint64_t fraction = fractionBits == 0 ? 0 : y.Significand() << (64 - fractionBits);
+  // Shifted in two steps, so that no fraction bits (y from 2^63) shifts all 64 bits out.
+  const std::uint64_t fraction = (y.Significand() << 1) << (63 - fractionBits);
   const std::uint64_t whole = truncated + (x87::RoundsUp(truncated, fraction) ? 1 : 0);
   // Step 3 (an M of 10^18 or more is divided by 10 and rounded), step 4 and the rounding to
   // 15 digits at once. Whether M reaches 10^18 follows no pattern, so both outcomes are formed
@@ -158,21 +159,26 @@ bool RoundToDigitsWithInstructions(Extended y, int exponent, DecimalForm& form) 
   return true;
 }
 
+// The scaling of a second round, out of line: it is rare, and the first round's scaling is
+// all that the common case inlines.
+[[gnu::noinline]] Extended ScaleOnceMore(Extended x, int power, FaultFlags masks,
+                                         FaultFlags& raised) {
+  return x87::ScaleByPowerOfTen(x, power, masks, raised);
+}
+
 // Steps 1 to 5 for a finite nonzero magnitude. False for a NaN, as above.
 bool FormDecimal(Extended magnitude, DecimalForm& form) {
   const auto masks = static_cast<FaultFlags>(ControlWord() & kAllFaults);
   int exponent = DecimalExponent(magnitude);
-  Extended scaled;
   FaultFlags raised = 0;
-  // At most two rounds, the second with the estimate lowered and the scaling by a power one
-  // too small dropped without a trace; one loop, so that the scaling is inlined only once.
-  for (bool lowered = false;; lowered = true) {
-    raised = 0;
-    scaled = x87::ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, masks, raised);
-    if (lowered || !MayEstimateTooHigh(magnitude) ||
-        !EstimateTooHigh(magnitude, exponent, scaled, (raised & ~masks) != 0))
-      break;
+  Extended scaled = x87::ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, masks, raised);
+  // A second round with the estimate lowered, the first round's scaling dropped without a
+  // trace.
+  if (MayEstimateTooHigh(magnitude) &&
+      EstimateTooHigh(magnitude, exponent, scaled, (raised & ~masks) != 0)) {
     --exponent;
+    raised = 0;
+    scaled = ScaleOnceMore(magnitude, kFormedDigits - exponent, masks, raised);
   }
   if ((raised & ~masks) != 0) [[unlikely]]
     ReportScalingFault(magnitude, kFormedDigits - exponent);

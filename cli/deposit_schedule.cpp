@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/ErrorText.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "tests/calc/RecordingOutput.h"
 
 namespace {

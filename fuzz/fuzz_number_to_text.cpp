@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace {
 

@@ -130,14 +130,11 @@ template <class Step>
   return true;
 }
 
-[[gnu::always_inline]] inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks,
-                                                         FaultFlags& raised) {
-  Extended scaled;
-  FaultFlags quick = 0;
-  if (x.IsNormal() && ScaleNormalByPowerOfTen(x, power, scaled, quick)) [[likely]] {
-    raised |= quick;
-    return scaled;
-  }
+// Every other x: the instructions themselves, one by one. Kept out of line, so that the
+// common case above is all that its callers inline.
+[[gnu::noinline]] inline Extended ScaleByPowerOfTenStepByStep(Extended x, int power,
+                                                              FaultFlags masks,
+                                                              FaultFlags& raised) {
   if (power >= 0) {
     ForEachFactorOfTen(static_cast<unsigned>(power), [&](const PowerOfTenDivisor& factor) {
       x = Multiply(x, factor.factor, masks, raised);
@@ -148,6 +145,17 @@ template <class Step>
     });
   }
   return x;
+}
+
+[[gnu::always_inline]] inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks,
+                                                         FaultFlags& raised) {
+  Extended scaled;
+  FaultFlags quick = 0;
+  if (x.IsNormal() && ScaleNormalByPowerOfTen(x, power, scaled, quick)) [[likely]] {
+    raised |= quick;
+    return scaled;
+  }
+  return ScaleByPowerOfTenStepByStep(x, power, masks, raised);
 }
 
 // The schedule's division of a product by 100.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 
 namespace calc {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "tests/calc/RecordingOutput.h"
 #include "tests/calc/StoredModeTest.h"
 

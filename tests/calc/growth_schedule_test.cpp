@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
 #include "tests/calc/CheckedSteps.h"
-#include "calc/NumberText.h"
 #include "tests/calc/RecordingOutput.h"
 #include "tests/calc/StoredModeTest.h"
 

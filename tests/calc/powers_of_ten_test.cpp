@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/x87/ArithmeticMode.h"
+#include "tests/calc/SlowReference.h"
 
 namespace calc {
 namespace {
@@ -113,8 +114,8 @@ Extended AnyDividend(std::mt19937_64& random, std::uint64_t factorSignificand, i
 }
 
 // The reciprocal division by a power-of-ten factor gives the bits and faults of the unit's
-// division, for every factor of the three tables, every operand and the modes that change
-// the results (all silent, all reported, the stored one).
+// division and of the exact one, for every factor of the three tables, every operand and the modes
+// that change the results (all silent, all reported, the stored one).
 TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
   struct Table {
     const Extended* factors;
@@ -144,7 +145,56 @@ TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
           if ((unitRaised & ~masks) == 0) {
             ASSERT_EQ(quick, unit);
           }
+          // The unit's division shares the funnel with the kernel; every eighth operand is
+          // also judged by the slow exact division, which shares nothing with either.
+          if (n % 8 == 0) {
+            const slow::Result exact = slow::Divide(x, factor, masks);
+            ASSERT_EQ(quickRaised, exact.raised);
+            if ((exact.raised & ~masks) == 0) {
+              ASSERT_EQ(quick, exact.value);
+            }
+          }
         }
+      }
+    }
+  }
+}
+
+// A whole scaling, the fast path on normal values included, is the unit's steps one by one:
+// judged by the slow exact instructions with factors of its own, for operands of every class
+// and powers over the whole range. Where a step reports a fault the unit delivers nothing
+// further, so only the report is compared then.
+TEST(PowersOfTenTest, ScalingIsTheUnitsStepsOneByOne) {
+  std::mt19937_64 random(12);
+  for (const FaultFlags masks : {kAllFaults, FaultFlags{0}, FaultFlags{0x32}}) {
+    for (int n = 0; n < 6000; ++n) {
+      const Extended x = AnyDividend(random, x87::kPowerOfTen[n % 32].Significand(), n);
+      // Powers near zero, where E lands for most values, and over the whole range.
+      const int power = n % 2 == 0 ? static_cast<int>(random() % 64) - 32
+                                   : static_cast<int>(random() % 10239) - 5119;
+      FaultFlags coreRaised = 0;
+      const Extended core = x87::ScaleByPowerOfTen(x, power, masks, coreRaised);
+
+      const unsigned k = static_cast<unsigned>(power < 0 ? -power : power);
+      std::vector<int> factors{static_cast<int>(k % 32)};
+      if (k / 32 % 16 != 0) factors.push_back(static_cast<int>(k / 32 % 16 * 32));
+      if (k >= 512) factors.push_back(static_cast<int>(k / 512 * 512));
+      slow::Result step{x, 0};
+      FaultFlags exactRaised = 0;
+      for (const int factor : factors) {
+        const Extended f = slow::NearestPowerOfTen(factor);
+        step =
+            power >= 0 ? slow::Multiply(step.value, f, masks) : slow::Divide(step.value, f, masks);
+        exactRaised |= step.raised;
+        if ((step.raised & ~masks) != 0) break;
+      }
+      SCOPED_TRACE(testing::Message() << "power " << power << std::hex << " masks " << int{masks}
+                                      << " x " << x.SignExponent() << ' ' << x.Significand());
+      if ((exactRaised & ~masks) != 0) {
+        ASSERT_NE(coreRaised & ~masks, 0);
+      } else {
+        ASSERT_EQ(coreRaised, exactRaised);
+        ASSERT_EQ(core, step.value);
       }
     }
   }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "Unit1/Unit1.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 
 template <typename... Tests>

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "tests/forms/ErrorBoxProbe.h"

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"
 #include "forms/TEdit.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Unit1/Unit1.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/RunWithMainWindow.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "Unit1/Unit1.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"

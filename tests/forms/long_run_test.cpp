@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/x87/ArithmeticMode.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
+#include "calc/x87/ArithmeticMode.h"
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "forms/TMemo.h"
