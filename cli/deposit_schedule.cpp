@@ -2,19 +2,20 @@
 // standard output exactly as the output area receives them, each followed by "\n".
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/ErrorText.h"
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "platform/Console.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ char DecimalMarkFrom(std::string_view value) {
 }
 
 // Options are recognised by exact match and only before the first text; "--" ends them.
-Arguments ParseArguments(int argc, char** argv) {
+Arguments ParseArguments(const std::vector<std::string>& argv) {
+  const auto argc = static_cast<int>(argv.size());
   constexpr std::string_view kMarkOption = "--decimal-mark";
   Arguments arguments;
   int next = 1;
@@ -121,7 +123,7 @@ class LineWriter : public calc::LineSink {
   [[noreturn]] static void Fail() {
     // A reader that went away (`| head`) ends the run quietly; any other failure to write is
     // a real error and must not end as a success.
-    if (errno == EPIPE) throw OutputClosed{};
+    if (platform::ReaderWentAway(errno)) throw OutputClosed{};
     std::string text(kProgram);
     text += ": cannot write the output: ";
     text += std::strerror(errno);
@@ -136,11 +138,10 @@ class LineWriter : public calc::LineSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGPIPE
-  // A closed pipe shows up as EPIPE from the write instead of ending the process.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  const Arguments arguments = ParseArguments(argc, argv);
+  platform::PrepareStandardStreams();
+  // The texts point into `argumentTexts`, which lives as long as the run.
+  const std::vector<std::string> argumentTexts = platform::CommandLineArguments(argc, argv);
+  const Arguments arguments = ParseArguments(argumentTexts);
 
   calc::InitArithmetic();
   if (arguments.decimalMark) {

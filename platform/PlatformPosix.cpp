@@ -3,7 +3,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include "platform/Console.h"
 
 namespace platform {
 
@@ -45,6 +49,33 @@ class PosixMachineSettings final : public MachineSettings {
 MachineSettings& SystemMachineSettings() {
   static PosixMachineSettings settings;
   return settings;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() {
+  // A closed pipe shows up as EPIPE from the write instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool ReaderWentAway(int error) {
+  return error == EPIPE;
+}
+
+namespace {
+
+class Utf8Output final : public OutputCharset {
+ public:
+  std::string FromUtf8(std::string_view text) override { return std::string(text); }
+  bool IsUtf8() const override { return true; }
+};
+
+}  // namespace
+
+std::unique_ptr<OutputCharset> LocaleOutputCharset() {
+  return std::make_unique<Utf8Output>();
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/Console.h"
+
 namespace platform {
 
 int QueryDecimalSymbol(char* buffer, int capacity) {
@@ -38,6 +40,30 @@ class WindowsMachineSettings final : public MachineSettings {
 MachineSettings& SystemMachineSettings() {
   static WindowsMachineSettings settings;
   return settings;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+bool ReaderWentAway(int) {
+  return false;
+}
+
+namespace {
+
+class Utf8Output final : public OutputCharset {
+ public:
+  std::string FromUtf8(std::string_view text) override { return std::string(text); }
+  bool IsUtf8() const override { return true; }
+};
+
+}  // namespace
+
+std::unique_ptr<OutputCharset> LocaleOutputCharset() {
+  return std::make_unique<Utf8Output>();
 }
 
 }  // namespace platform
