@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace calc {
 
@@ -19,11 +20,20 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// A text that is no whole number in range.
+// A text that is no whole number in range. The message names the text; the text also goes
+// along as it was, for a caller that shows it in a form of its own (a terminal, where its
+// control bytes must not arrive raw).
 class EConvertError final : public Exception {
  public:
   using Exception::Exception;
+  EConvertError(std::string message, std::string text)
+      : Exception(std::move(message)), text_(std::move(text)) {}
+  // The rejected text, or empty when the error was made from a message alone.
+  const std::string& Text() const noexcept { return text_; }
   [[noreturn]] void Raise() const override { throw *this; }
+
+ private:
+  std::string text_;
 };
 
 // Errors made from a fault of the machine rather than raised by the program itself.

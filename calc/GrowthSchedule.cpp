@@ -13,10 +13,6 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kSeparatorLine = "---------------";
-constexpr std::string_view kIncreasedBy = " увеличилась в ";
-constexpr std::string_view kTimes = " раз";
-
 // The amount at the end of a period: the factor numerator times the amount, divided by 100,
 // stored into a double. The three steps run as raw instructions and their faults are recorded
 // together, which is all the checked instructions would do when none of the faults is

@@ -7,6 +7,12 @@
 
 namespace calc {
 
+// The fixed texts of the schedule's lines: the separator line, and the words of the summary
+// line between the final amount and the ratio and after the ratio.
+inline constexpr std::string_view kSeparatorLine = "---------------";
+inline constexpr std::string_view kIncreasedBy = " увеличилась в ";
+inline constexpr std::string_view kTimes = " раз";
+
 // Where the schedule's lines go: an output with room for so many more characters, or
 // without a limit. A line of n characters takes n + 1 with its break; one that does not fit
 // is dropped whole and leaves the room as it was, and each line is judged on its own. While

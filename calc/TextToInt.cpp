@@ -118,7 +118,7 @@ std::int32_t TextToInt(std::string_view text) {
   message += '\'';
   message += text;
   message += "' is not a valid integer value";
-  throw EConvertError(std::move(message));
+  throw EConvertError(std::move(message), std::string(text));
 }
 
 }  // namespace calc

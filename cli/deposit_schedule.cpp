@@ -1,11 +1,8 @@
 // deposit-schedule: one run of the Calculate command on the command line. The lines go to
-// standard output exactly as the output area receives them, each followed by "\n".
+// standard output exactly as the output area receives them, each followed by "\n", or as
+// the rows of a table.
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,159 +12,105 @@
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "cli/CommandLine.h"
+#include "cli/CsvRows.h"
+#include "cli/LineWriter.h"
+#include "cli/OutputStreams.h"
+#include "cli/QuotedText.h"
 #include "platform/Console.h"
 
 namespace {
 
-constexpr std::string_view kProgram = "deposit-schedule";
-constexpr std::string_view kUsage =
-    "usage: deposit-schedule [--decimal-mark C] AMOUNT PERCENT PERIODS\n"
-    "\n"
-    "Writes the growth schedule of a deposit: the amount at the start of every period,\n"
-    "a separator line, the summary line and an empty line.\n"
-    "AMOUNT, PERCENT (per period) and PERIODS are whole numbers, read exactly as given.\n"
-    "\n"
-    "  --decimal-mark C  write numbers with the one-byte decimal mark C instead of the\n"
-    "                    one of the user's locale\n"
-    "  --help            show this text\n"
-    "  --                end of options: every later argument is a text\n";
-
+constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitWrongUse = 2;
 
-void WriteTo(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+// The error's message as the terminal gets it: a rejected text is shown quoted, so that
+// none of its bytes reaches the terminal raw; the rest of the message is the core's own.
+std::string ShownMessage(const calc::Exception& error) {
+  std::string_view message = error.Message();
+  if (const auto* convert = dynamic_cast<const calc::EConvertError*>(&error)) {
+    const std::string& text = convert->Text();
+    const std::string asNamed = "'" + text + "'";
+    if (message.starts_with(asNamed)) {
+      message.remove_prefix(asNamed.size());
+      return calc::WithFullStop(cli::QuotedText(text) + std::string(message));
+    }
+  }
+  return calc::WithFullStop(message);
 }
 
-[[noreturn]] void UsageError(std::string_view reason) {
-  std::string text(kProgram);
-  text += ": ";
-  text += reason;
-  text += "\n";
-  text += kUsage;
-  WriteTo(stderr, text);
-  std::exit(kExitUsage);
+// The message for standard output that failed, or nothing when its reader went away: a
+// reader that stops early (`| head`) has all it wanted.
+std::string WriteFailureLine(const cli::OutputFailed& failure) {
+  if (platform::ReaderWentAway(failure.error)) return {};
+  return cli::MessageLine(std::string("cannot write the output: ") + std::strerror(failure.error));
 }
 
-struct Arguments {
-  std::optional<char> decimalMark;
-  std::string_view amount;
-  std::string_view percent;
-  std::string_view periods;
-};
-
-char DecimalMarkFrom(std::string_view value) {
-  if (value.size() != 1) UsageError("the decimal mark must be exactly one byte");
-  return value.front();
+int RunSchedule(const cli::RunOptions& options, cli::OutputStreams& streams) {
+  calc::InitArithmetic();
+  if (options.decimalMark) {
+    calc::DecimalMark = *options.decimalMark;
+  } else {
+    calc::ReadDecimalMark();
+  }
+  cli::LineWriter writer(streams);
+  cli::CsvRows rows(writer, calc::DecimalMark);
+  calc::LineSink& output =
+      options.format == cli::Format::kCsv ? static_cast<calc::LineSink&>(rows) : writer;
+  try {
+    calc::GrowthSchedule(options.amount, options.percent, options.periods, output);
+  } catch (const calc::Exception& error) {
+    // The lines of the run before the error stay; the error is told even when they could
+    // not be written.
+    try {
+      writer.Flush();
+    } catch (const cli::OutputFailed& failure) {
+      streams.Report(WriteFailureLine(failure));
+    }
+    streams.Report(cli::MessageLine(ShownMessage(error)));
+    return kExitFailure;
+  }
+  writer.Flush();
+  return kExitSuccess;
 }
 
-// Options are recognised by exact match and only before the first text; "--" ends them.
-Arguments ParseArguments(const std::vector<std::string>& argv) {
-  const auto argc = static_cast<int>(argv.size());
-  constexpr std::string_view kMarkOption = "--decimal-mark";
-  Arguments arguments;
-  int next = 1;
-  for (; next < argc; ++next) {
-    const std::string_view argument = argv[next];
-    if (argument == "--") {
-      ++next;
+int Run(const std::vector<std::string>& arguments, cli::OutputStreams& streams) {
+  const cli::CommandLine line = cli::ReadCommandLine(arguments);
+  switch (line.action) {
+    case cli::CommandLine::Action::kWrongUse:
+      streams.Report(cli::MessageLine(line.wrongUse) +
+                     "Try 'deposit-schedule --help' for more information.\n");
+      return kExitWrongUse;
+    case cli::CommandLine::Action::kHelp:
+      streams.Write(cli::HelpText());
       break;
-    }
-    if (argument == "--help") {
-      WriteTo(stdout, kUsage);
-      std::exit(EXIT_SUCCESS);
-    }
-    if (argument == kMarkOption) {
-      if (++next == argc) UsageError("--decimal-mark needs a value");
-      arguments.decimalMark = DecimalMarkFrom(argv[next]);
-    } else if (argument.starts_with(kMarkOption) && argument[kMarkOption.size()] == '=') {
-      arguments.decimalMark = DecimalMarkFrom(argument.substr(kMarkOption.size() + 1));
-    } else {
+    case cli::CommandLine::Action::kVersion:
+      streams.Write(cli::VersionText());
       break;
-    }
+    case cli::CommandLine::Action::kRun:
+      if (const int status = RunSchedule(line.run, streams); status != kExitSuccess) {
+        return status;
+      }
+      break;
   }
-  if (argc - next != 3) UsageError("expected three texts: AMOUNT PERCENT PERIODS");
-  arguments.amount = argv[next];
-  arguments.percent = argv[next + 1];
-  arguments.periods = argv[next + 2];
-  return arguments;
+  streams.Close();
+  return kExitSuccess;
 }
-
-// Thrown out of the run when standard output can take no more.
-struct OutputClosed {};
-
-// Collects lines into large chunks, so that a run of many periods costs one write per chunk
-// and its memory stays flat. It has no limit: every line of any run is printed.
-class LineWriter : public calc::LineSink {
- public:
-  // A chunk is written as soon as it reaches kChunkSize, so it never grows past twice that.
-  LineWriter() { chunk_.reserve(2 * kChunkSize); }
-
-  void AppendLine(std::string_view line) override {
-    chunk_ += line;
-    chunk_ += '\n';
-    if (chunk_.size() >= kChunkSize) Flush();
-  }
-
-  void Flush() {
-    if (chunk_.empty()) return;
-    const std::size_t size = chunk_.size();
-    const std::size_t written = std::fwrite(chunk_.data(), 1, size, stdout);
-    chunk_.clear();
-    if (written != size) Fail();
-  }
-
- private:
-  static constexpr std::size_t kChunkSize = std::size_t{1} << 16;
-
-  [[noreturn]] static void Fail() {
-    // A reader that went away (`| head`) ends the run quietly; any other failure to write is
-    // a real error and must not end as a success.
-    if (platform::ReaderWentAway(errno)) throw OutputClosed{};
-    std::string text(kProgram);
-    text += ": cannot write the output: ";
-    text += std::strerror(errno);
-    text += "\n";
-    WriteTo(stderr, text);
-    std::exit(kExitFailure);
-  }
-
-  std::string chunk_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::PrepareStandardStreams();
-  // The texts point into `argumentTexts`, which lives as long as the run.
-  const std::vector<std::string> argumentTexts = platform::CommandLineArguments(argc, argv);
-  const Arguments arguments = ParseArguments(argumentTexts);
-
-  calc::InitArithmetic();
-  if (arguments.decimalMark) {
-    calc::DecimalMark = *arguments.decimalMark;
-  } else {
-    calc::ReadDecimalMark();
-  }
-
-  // The chunks are written by LineWriter itself; stdio only passes them on.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  LineWriter writer;
+  cli::OutputStreams streams(platform::LocaleOutputCharset());
+  // The texts of the command line point into `arguments`, which lives as long as the run.
+  const std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   try {
-    try {
-      calc::GrowthSchedule(arguments.amount, arguments.percent, arguments.periods, writer);
-      writer.Flush();
-    } catch (const calc::Exception& error) {
-      writer.Flush();  // the lines of the run before the error stay
-      std::string text(kProgram);
-      text += ": ";
-      text += calc::WithFullStop(error.Message());
-      text += "\n";
-      WriteTo(stderr, text);
-      return kExitFailure;
-    }
-  } catch (const OutputClosed&) {
-    return EXIT_SUCCESS;
+    return Run(arguments, streams);
+  } catch (const cli::OutputFailed& failure) {
+    const std::string line = WriteFailureLine(failure);
+    if (line.empty()) return kExitSuccess;
+    streams.Report(line);
+    return kExitFailure;
   }
-  return EXIT_SUCCESS;
 }

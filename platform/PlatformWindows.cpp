@@ -1,6 +1,14 @@
 #include "platform/Platform.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Console.h"
 
@@ -42,14 +50,96 @@ MachineSettings& SystemMachineSettings() {
   return settings;
 }
 
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
+std::string Utf8FromUtf16(std::wstring_view text) {
+  if (text.empty()) return {};
+  const auto length = static_cast<int>(text.size());
+  // Without WC_ERR_INVALID_CHARS an unpaired surrogate becomes U+FFFD instead of failing.
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
 }
 
-void PrepareStandardStreams() {}
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  // Without the wide command line the C library's own arguments are all there is.
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  arguments.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromUtf16(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
 
-bool ReaderWentAway(int) {
-  return false;
+namespace {
+
+// The console's output code page before the run switched it to UTF-8; 0 while nothing has
+// been switched.
+UINT consoleCodePageBefore = 0;
+
+void RestoreConsoleCodePage() {
+  if (consoleCodePageBefore != 0) SetConsoleOutputCP(consoleCodePageBefore);
+}
+
+void RestoreConsoleCodePageAtExit() {
+  // What stdio still holds is the run's output and must show in the run's code page.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  RestoreConsoleCodePage();
+}
+
+// Ctrl+C and the closing of the console end the process without the exit handlers; the code
+// page comes back here, and the default handling goes on. Nothing is flushed: the stream
+// may be locked by a write that the interrupt is to end.
+BOOL WINAPI RestoreConsoleCodePageOnInterrupt(DWORD) {
+  RestoreConsoleCodePage();
+  return FALSE;
+}
+
+bool IsConsole(std::FILE* stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  // The lines end in "\n" alone, in pipes, files and consoles alike.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  // Standard error starts without a buffer of its own, and the C library then hands a short
+  // text to the system byte by byte: a console shows each byte of a UTF-8 character alone, as
+  // a wrong character. Marked unbuffered, it takes the text in one piece (all but an odd last
+  // byte, and a message ends in "\n").
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  // Both streams may show on the console, and a message echoes the user's texts.
+  if (consoleCodePageBefore != 0 || !(IsConsole(stdout) || IsConsole(stderr))) return;
+  const UINT before = GetConsoleOutputCP();
+  if (before == 0 || before == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+  consoleCodePageBefore = before;
+  std::atexit(RestoreConsoleCodePageAtExit);
+  SetConsoleCtrlHandler(RestoreConsoleCodePageOnInterrupt, TRUE);
+}
+
+namespace {
+
+bool IsClosedPipeError(unsigned long code) {
+  return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+}
+
+}  // namespace
+
+bool ReaderWentAway(int error) {
+  // The C library reports a pipe whose reader has gone as EINVAL (ERROR_NO_DATA, "the pipe is
+  // being closed") or as EPIPE; the system error tells it from a write that was invalid. The
+  // thread's last error is the write's own only until the next system call; the C library
+  // keeps the system error of its last failure, which outlasts the unwinding of an exception.
+  if (error != EINVAL && error != EPIPE) return false;
+  return IsClosedPipeError(GetLastError()) || IsClosedPipeError(_doserrno);
 }
 
 namespace {

@@ -7,40 +7,127 @@
 #include <string>
 
 #include "calc/NumberText.h"
+#include "platform/Platform.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace calc {
 namespace {
+
+// The mark read after the mark `before`, which it must replace.
+char ReadAfter(char before) {
+  DecimalMark = before;
+  ReadDecimalMark();
+  return DecimalMark;
+}
+
+#if defined(_WIN32)
+
+// The symbol comes from the thread's locale, and for the user's own locale from the decimal
+// symbol the user has set (sDecimal under HKCU\Control Panel\International). Each test starts
+// with the user's symbol set to the user locale's own and puts back the symbol and the thread
+// locale it found.
+class DecimalMarkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedThreadLocale_ = GetThreadLocale();
+    char symbol[8] = {};
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, sizeof symbol), 0);
+    savedSymbol_ = symbol;
+    char own[8] = {};
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, own,
+                             sizeof own),
+              0);
+    ASSERT_TRUE(SetUserSymbol(own));
+  }
+  void TearDown() override {
+    SetUserSymbol(savedSymbol_.c_str());
+    SetThreadLocale(savedThreadLocale_);
+    DecimalMark = '.';
+  }
+
+  static bool SetUserSymbol(const char* symbol) {
+    return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol) != 0;
+  }
+
+  // A locale that is not the user's, so that the user's symbol does not apply to it.
+  static LCID OtherThanUsers() {
+    constexpr LCID kGerman = 0x0407;
+    constexpr LCID kUnitedStates = 0x0409;
+    return GetUserDefaultLCID() == kGerman ? kUnitedStates : kGerman;
+  }
+
+ private:
+  LCID savedThreadLocale_ = 0;
+  std::string savedSymbol_;
+};
+
+TEST_F(DecimalMarkTest, ThreadLocaleGivesItsSymbol) {
+  struct Case {
+    LCID locale;
+    const char* name;
+    char expected;
+  };
+  const Case cases[] = {
+      {0x0409, "en-US", '.'},
+      {0x0809, "en-GB", '.'},
+      {0x0407, "de-DE", ','},
+      {0x0419, "ru-RU", ','},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SetThreadLocale(c.locale));
+    EXPECT_EQ(ReadAfter(c.expected == '.' ? ',' : '.'), c.expected);
+  }
+}
+
+// The path of a settings change: the user sets a symbol, the thread goes back to the user's
+// locale, and the mark is read anew.
+TEST_F(DecimalMarkTest, UserSymbolCountsAfterTheSettingsChange) {
+  struct Case {
+    const char* symbol;
+    char expected;
+  };
+  const Case cases[] = {
+      {";", ';'},
+      {",", ','},
+      {".", '.'},
+      // A symbol of two characters does not fit the mark's one byte.
+      {"<>", '.'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    ASSERT_TRUE(SetThreadLocale(OtherThanUsers()));
+    ASSERT_TRUE(SetUserSymbol(c.symbol));
+    platform::UseUserDefaultLocale();
+    EXPECT_EQ(ReadAfter('/'), c.expected);
+  }
+}
+
+#else
 
 // The decimal symbol comes from the locale environment of the process; each test sets LC_ALL
 // and puts back what was there.
 class DecimalMarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the symbol comes from the user's regional settings, not the environment";
-#else
     if (const char* value = std::getenv("LC_ALL")) savedLocale_ = value;
-#endif
   }
   void TearDown() override {
-#if !defined(_WIN32)
     if (savedLocale_) {
       setenv("LC_ALL", savedLocale_->c_str(), 1);
     } else {
       unsetenv("LC_ALL");
     }
-#endif
     DecimalMark = '.';
   }
 
   // The mark read under the locale `name`, starting from a mark that it must replace.
   static char ReadUnder(const char* name, char before) {
-#if !defined(_WIN32)
     setenv("LC_ALL", name, 1);
-#endif
-    DecimalMark = before;
-    ReadDecimalMark();
-    return DecimalMark;
+    return ReadAfter(before);
   }
 
   // The first of `names` that is installed, if any.
@@ -82,6 +169,8 @@ TEST_F(DecimalMarkTest, SymbolOfTwoBytesGivesPoint) {
   if (!name) GTEST_SKIP() << "no locale with a two-byte decimal symbol is installed";
   EXPECT_EQ(ReadUnder(name->c_str(), ','), '.');
 }
+
+#endif
 
 }  // namespace
 }  // namespace calc

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Runs the command line program and compares its standard output, standard error and exit
 # status byte for byte with what one run of the Calculate command gives.
-# Usage: deposit_schedule_test.sh PROGRAM GROUP   (GROUP: runs, errors, usage, pipe, locale)
+# Usage: deposit_schedule_test.sh PROGRAM GROUP [EMULATOR...]
+#   GROUP names one group of the cases below; EMULATOR, when given, is the command (with its
+#   arguments) that runs a program built for another machine, such as qemu-user or Wine.
 set -u
 
 program=$1
 group=$2
+shift 2
+emulator=("$@")
+# A program built for Windows takes its arguments as Unicode and always writes UTF-8.
+windows=0
+if [[ $program == *.exe ]]; then windows=1; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -16,7 +23,7 @@ fail() {
 }
 
 run() {
-  "$program" "$@" >"$work/out" 2>"$work/err"
+  "${emulator[@]}" "$program" "$@" >"$work/out" 2>"$work/err"
   status=$?
 }
 
@@ -38,18 +45,25 @@ expect() {
   fi
 }
 
-# expect_usage NAME STATUS ARGUMENT...: wrong use gives the usage on standard error only.
-expect_usage() {
-  local name=$1 want_status=$2
+# wrong_use NAME REASON ARGUMENT...: one line with the reason and one with the hint, on
+# standard error only, and exit status 2.
+wrong_use() {
+  local name=$1 reason=$2
   shift 2
-  run "$@"
-  if [[ $status != "$want_status" ]]; then fail "$name: exit status $status, expected $want_status"; fi
-  if [[ -s $work/out ]]; then fail "$name: wrote to standard output"; fi
-  if ! grep -q '^usage: deposit-schedule \[--decimal-mark C\] AMOUNT PERCENT PERIODS$' "$work/err"; then
-    fail "$name: no usage on standard error"
-  fi
-  if [[ $(head -c 18 "$work/err") != "deposit-schedule: " ]]; then
-    fail "$name: the reason does not come first"
+  expect "$name" 2 "" "deposit-schedule: $reason"$'\n'"Try 'deposit-schedule --help' for more information."$'\n' "$@"
+}
+
+# expect_write_failure NAME ARGUMENT...: with standard output on /dev/full, standard error
+# tells the failure to write with the system's reason, and the exit status is 1.
+expect_write_failure() {
+  local name=$1
+  shift
+  "${emulator[@]}" "$program" "$@" >/dev/full 2>"$work/err"
+  status=$?
+  local err
+  err=$(cat "$work/err")
+  if [[ $status != 1 || $err != "deposit-schedule: cannot write the output: "?* ]]; then
+    fail "$name: status $status, standard error '$err'"
   fi
 }
 
@@ -90,8 +104,6 @@ case $group in
     expect "an option after the texts is a text" 1 "" "$(converr --help)"$'\n' 100 5 --help
     expect "an option after -- is a text" 1 "" "$(converr --decimal-mark)"$'\n' \
       -- --decimal-mark 5 3
-    expect "no exact match, no option" 1 "" "$(converr --decimal-mark:,)"$'\n' \
-      --decimal-mark:, 5 3
     expect "amount zero: 0/0" 1 $'0\n0\n'$sep$'\n' $'deposit-schedule: Invalid floating point operation.\n' \
       --decimal-mark , 0 5 2
     run --decimal-mark , 1 100 1024
@@ -100,7 +112,7 @@ case $group in
       fail "overflow after 1024 lines: status $status, $(wc -l <"$work/out") lines, '$(cat "$work/err")'"
     fi
     if [[ -w /dev/full ]]; then
-      "$program" 100 5 3 >/dev/full 2>"$work/err"
+      "${emulator[@]}" "$program" 100 5 3 >/dev/full 2>"$work/err"
       status=$?
       if [[ $status != 1 || $(cat "$work/err") != "deposit-schedule: cannot write the output: "?* ]]; then
         fail "a full disk is reported: status $status, '$(cat "$work/err")'"
@@ -108,28 +120,58 @@ case $group in
     fi
     ;;
   usage)
-    expect_usage "no texts" 2
-    expect_usage "two texts" 2 100 5
-    expect_usage "four texts" 2 100 5 3 4
-    expect_usage "option between the texts" 2 100 --decimal-mark , 5 3
-    expect_usage "mark of two bytes" 2 --decimal-mark ab 100 5 3
-    expect_usage "empty mark" 2 --decimal-mark= 100 5 3
-    expect_usage "mark of two UTF-8 bytes" 2 --decimal-mark ٫ 100 5 3
-    expect_usage "mark without its value" 2 --decimal-mark
-    expect_usage "only the end of options" 2 --
+    three="expected three texts, AMOUNT PERCENT PERIODS, but got"
+    wrong_use "no texts" "$three 0"
+    wrong_use "two texts" "$three 2" 100 5
+    wrong_use "four texts" "$three 4" 100 5 3 4
+    wrong_use "option between the texts" "$three 5" 100 --decimal-mark , 5 3
+    wrong_use "only the end of options" "$three 0" --
+    wrong_use "mark of two bytes" "invalid decimal mark 'ab': it must be exactly one byte" \
+      --decimal-mark ab 100 5 3
+    wrong_use "empty mark" "invalid decimal mark '': it must be exactly one byte" \
+      --decimal-mark= 100 5 3
+    wrong_use "mark of two UTF-8 bytes" "invalid decimal mark '٫': it must be exactly one byte" \
+      --decimal-mark ٫ 100 5 3
+    wrong_use "mark without its value" "option '--decimal-mark' requires a value" --decimal-mark
+    wrong_use "format without its value" "option '--format' requires a value" --format
+    wrong_use "unknown format" "invalid format 'xml': it must be 'lines' or 'csv'" \
+      --format=xml 100 5 3
+    wrong_use "format names match exactly" "invalid format 'CSV': it must be 'lines' or 'csv'" \
+      --format CSV 100 5 3
+    wrong_use "unknown option" "unrecognized option '--foo'" --foo 100 5 3
+    wrong_use "no abbreviations" "unrecognized option '--dec'" --dec , 100 5 3
+    wrong_use "no other separator than =" "unrecognized option '--decimal-mark:,'" \
+      --decimal-mark:, 5 3
+    wrong_use "--help takes no value" "unrecognized option '--help=1'" --help=1
+    wrong_use "the first wrong option counts" "unrecognized option '--foo'" --foo --help
+    # A text that starts with a single "-" ends the options: -5 is a number, -x a bad text.
+    expect "a single dash is a text" 1 "" "$(converr -x)"$'\n' -x 5 3
     run --help 1 2 3
-    if [[ $status != 0 || -s $work/err ]] || ! grep -q '^usage: deposit-schedule ' "$work/out"; then
+    if [[ $status != 0 || -s $work/err ]] ||
+      ! grep -q '^Usage: deposit-schedule \[OPTION\]\.\.\. AMOUNT PERCENT PERIODS$' "$work/out"; then
       fail "--help: status $status, usage on standard output only"
+    fi
+    run --decimal-mark , --format csv --help
+    if [[ $status != 0 || -s $work/err || $(head -n 1 "$work/out") != "Usage: "* ]]; then
+      fail "--help after other options: status $status"
     fi
     ;;
   pipe)
     # The largest number of periods at percent 0: only streaming and a quiet stop on the
     # closed pipe end this in time.
     # shellcheck disable=SC2016  # expanded by the inner shell
-    out=$(timeout 30 bash -c '"$1" --decimal-mark . 100 0 2147483647 2>"$2" | head -n 3
-      echo "status ${PIPESTATUS[0]}"' _ "$program" "$work/err")
+    out=$(timeout 30 bash -c 'err=$1; shift
+      "$@" --decimal-mark . 100 0 2147483647 2>"$err" | head -n 3
+      echo "status ${PIPESTATUS[0]}"' _ "$work/err" "${emulator[@]}" "$program")
     if [[ $out != $'100\n100\n100\nstatus 0' ]]; then fail "closed pipe: got '$out'"; fi
     if [[ -s $work/err ]]; then fail "closed pipe: wrote '$(cat "$work/err")'"; fi
+    # The rows stream the same way.
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    out=$(timeout 30 bash -c 'err=$1; shift
+      "$@" --format=csv --decimal-mark . 100 0 2147483647 2>"$err" | head -n 3
+      echo "status ${PIPESTATUS[0]}"' _ "$work/err" "${emulator[@]}" "$program")
+    if [[ $out != $'period,amount\n1,100\n2,100\nstatus 0' ]]; then fail "closed pipe, rows: got '$out'"; fi
+    if [[ -s $work/err ]]; then fail "closed pipe, rows: wrote '$(cat "$work/err")'"; fi
     ;;
   locale)
     # Without --decimal-mark the mark comes from the user's locale.
@@ -144,6 +186,129 @@ case $group in
       --decimal-mark . 100 5 1
     export LC_ALL=C
     expect "C locale" 0 $'100\n'$sep$'\n105 увеличилась в 1.05 раз\n\n' "" 100 5 1
+    ;;
+  quoting)
+    # A rejected text is echoed so that no byte of it acts on the terminal; printable text,
+    # Cyrillic included, is shown as it is. Each case: name, text, the text as echoed.
+    export LC_ALL=C
+    cases=(
+      "plain" "abc" "'abc'"
+      "empty" "" "''"
+      "spaces and backslash" ' 4\2 ' "' 4\\2 '"
+      "Cyrillic" "сто" "'сто'"
+      "escape sequence" $'a\e[31mb' "'a'\$'\\033''[31mb'"
+      "bell at the end" $'5\a' "'5'\$'\\a'"
+      "line break" $'1\n2' "'1'\$'\\n''2'"
+      "tab first" $'\t1' "''\$'\\t''1'"
+      "single quote" "a'b" "'a'\\''b'"
+      "invalid UTF-8" $'1\xff' "'1'\$'\\377'"
+      "C1 control" $'\xc2\x9b2J' "''\$'\\302\\233''2J'"
+    )
+    for ((i = 0; i < ${#cases[@]}; i += 3)); do
+      name=${cases[i]} text=${cases[i + 1]} quoted=${cases[i + 2]}
+      # No Windows command line carries bytes that are no UTF-8.
+      if ((windows)) && ! iconv -f UTF-8 -t UTF-8 <<<"$text" >/dev/null 2>&1; then continue; fi
+      msg="deposit-schedule: $quoted is not a valid integer value."$'\n'
+      expect "$name: amount" 1 "" "$msg" "$text" 5 3
+      expect "$name: percent after the first line" 1 $'100\n' "$msg" 100 "$text" 3
+      # The echoed form, read by the shell, gives back the very bytes.
+      back=
+      eval "back=$quoted"
+      if [[ $back != "$text" ]]; then fail "$name: the shell reads the echoed text as '$back'"; fi
+    done
+    wrong_use "option named with an escape" "unrecognized option '--x'\$'\\033''[2J'" \
+      $'--x\e[2J' 100 5 3
+    wrong_use "mark of control bytes" \
+      "invalid decimal mark ''\$'\\a\\a': it must be exactly one byte" --decimal-mark $'\a\a' 1 2 3
+    ;;
+  version)
+    if [[ -z ${DEPOSIT_VERSION:-} || -z ${DEPOSIT_PACKAGE:-} ]]; then
+      fail "DEPOSIT_PACKAGE and DEPOSIT_VERSION must name the build's package and version"
+    fi
+    version="deposit-schedule (${DEPOSIT_PACKAGE:-}) ${DEPOSIT_VERSION:-}"$'\n'
+    expect "--version" 0 "$version" "" --version
+    expect "--version with texts" 0 "$version" "" --version 100 5 3
+    expect "--version after an option" 0 "$version" "" --format=csv --version
+    expect "--version after the texts is a text" 1 "" "$(converr --version)"$'\n' 100 5 --version
+    ;;
+  csv)
+    export LC_ALL=C
+    expect "defaults, comma" 0 $'period;amount\n1;100\n2;105\n3;110,25\nfinal amount;115,7625\ngrowth factor;1,157625\n' "" \
+      --format=csv --decimal-mark , 100 5 3
+    expect "defaults, point" 0 $'period,amount\n1,100\n2,105\n3,110.25\nfinal amount,115.7625\ngrowth factor,1.157625\n' "" \
+      --format csv --decimal-mark . 100 5 3
+    expect "the locale's mark" 0 $'period,amount\n1,100\nfinal amount,105\ngrowth factor,1.05\n' "" \
+      --format csv 100 5 1
+    expect "a semicolon mark, comma fields" 0 $'period,amount\n1,100\n2,105\n3,110;25\nfinal amount,115;7625\ngrowth factor,1;157625\n' "" \
+      --decimal-mark=\; --format=csv 100 5 3
+    expect "a quote mark as the mark" 0 $'period,amount\n1,100\n2,105\nfinal amount,"110""25"\ngrowth factor,"1""1025"\n' "" \
+      --decimal-mark '"' --format=csv 100 5 2
+    expect "negative amounts and the exponent form" 0 $'period,amount\n1,-1\n2,-1000000\n3,-1000000000000\nfinal amount,-1E18\ngrowth factor,1E18\n' "" \
+      --format=csv -1 99999900 3
+    expect "no periods: no period rows" 0 $'period,amount\nfinal amount,100\ngrowth factor,1\n' "" \
+      --format=csv 100 abc 0
+    expect "the last format counts" 0 $'100\n'$sep$'\n105 увеличилась в 1.05 раз\n\n' "" \
+      --format=csv --format lines 100 5 1
+    expect "amount rejected: no row at all" 1 "" "$(converr abc)"$'\n' --format=csv abc 5 3
+    expect "percent rejected: the rows before stay" 1 $'period,amount\n1,100\n' "$(converr x)"$'\n' \
+      --format=csv 100 x 3
+    expect "amount zero: 0/0 after the period rows" 1 $'period;amount\n1;0\n2;0\n' \
+      $'deposit-schedule: Invalid floating point operation.\n' --format=csv --decimal-mark , 0 5 2
+    run --format=csv --decimal-mark , 1 100 1024
+    if [[ $status != 1 || $(wc -l <"$work/out") != 1025 || $(tail -n 1 "$work/out") != "1024;8,98846567431158E307" ]] ||
+      [[ $(cat "$work/err") != "deposit-schedule: Floating point overflow." ]]; then
+      fail "overflow after 1024 rows: status $status, $(wc -l <"$work/out") lines, '$(cat "$work/err")'"
+    fi
+    ;;
+  writes)
+    # Output that cannot be written is an error, whatever was asked for.
+    if [[ ! -w /dev/full ]]; then
+      echo "SKIP: no /dev/full"
+      exit 77
+    fi
+    expect_write_failure "lines" 100 5 3
+    expect_write_failure "rows" --format=csv 100 5 3
+    expect_write_failure "--help" --help
+    expect_write_failure "--version" --version
+    # Both failures are told: the output's first, then the calculation's.
+    "${emulator[@]}" "$program" 100 x 3 >/dev/full 2>"$work/err"
+    status=$?
+    if [[ $status != 1 || $(head -n 1 "$work/err") != "deposit-schedule: cannot write the output: "?* ||
+      $(tail -n +2 "$work/err") != "$(converr x)" ]]; then
+      fail "failed output and a rejected text: status $status, '$(cat "$work/err")'"
+    fi
+    "${emulator[@]}" "$program" --version >&- 2>"$work/err"
+    status=$?
+    if [[ $status != 1 || $(cat "$work/err") != "deposit-schedule: cannot write the output: "?* ]]; then
+      fail "closed standard output: status $status, '$(cat "$work/err")'"
+    fi
+    ;;
+  charset)
+    # The output is in the charset of the user's locale, its numbers with the locale's mark.
+    # Each case: locale, the summary's words in its charset, and the word "сто" in it.
+    charsets=(
+      "ru_RU.cp1251" $' \xf3\xe2\xe5\xeb\xe8\xf7\xe8\xeb\xe0\xf1\xfc \xe2 ' $' \xf0\xe0\xe7' $'\xf1\xf2\xee'
+      "ru_RU.koi8r" $' \xd5\xd7\xc5\xcc\xc9\xde\xc9\xcc\xc1\xd3\xd8 \xd7 ' $' \xd2\xc1\xda' $'\xd3\xd4\xcf'
+      "ru_RU.utf8" " увеличилась в " " раз" "сто"
+    )
+    found=0
+    for ((i = 0; i < ${#charsets[@]}; i += 4)); do
+      want=${charsets[i]} increased=${charsets[i + 1]} times=${charsets[i + 2]} word=${charsets[i + 3]}
+      name=$(locale -a 2>/dev/null | grep -m1 -i -x "${want//./\\.}")
+      if [[ -z $name ]]; then continue; fi
+      if ((windows)) && [[ $want != *.utf8 ]]; then continue; fi
+      found=$((found + 1))
+      export LC_ALL=$name
+      expect "$want: lines" 0 $'100\n105\n'$sep$'\n110,25'"$increased"$'1,1025'"$times"$'\n\n' "" 100 5 2
+      expect "$want: rows" 0 $'period;amount\n1;100\nfinal amount;105\ngrowth factor;1,05\n' "" \
+        --format=csv 100 5 1
+      expect "$want: message" 1 "" "$(converr 1.5)"$'\n' 1.5 5 1
+      expect "$want: a word of the charset echoed" 1 "" "$(converr "$word")"$'\n' "$word" 5 1
+    done
+    if ((found == 0)); then
+      echo "SKIP: no Russian locale installed"
+      exit 77
+    fi
     ;;
   *)
     echo "unknown group $group"

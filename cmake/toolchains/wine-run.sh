@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs a Windows program under Wine as a test or a user would run it on Windows: in the Wine
+# prefix given, without a display and without Wine's own messages.
+# Usage: wine-run.sh LOADER PREFIX ARCH PROGRAM [ARGUMENT...]
+#   LOADER: Wine's loader for the program's word size; ARCH: win64 or win32, the kind of
+#   prefix made when PREFIX does not exist yet.
+loader=$1 prefix=$2 arch=$3
+shift 3
+
+# Wine makes the wide command line of the arguments' bytes in the charset of the Unix locale.
+# On Windows a command line is Unicode whatever the regional settings: UTF-8 here, with the
+# regional settings still those of LC_ALL, LC_* and LANG (C and C.UTF-8 alike give en-US).
+case ${LC_ALL-} in
+  "") LC_CTYPE=C.UTF-8 && export LC_CTYPE ;;
+  C | POSIX) LC_ALL=C.UTF-8 ;;
+esac
+
+# No display, and no offer to install Wine's .NET and HTML engines when a prefix is made.
+unset DISPLAY WAYLAND_DISPLAY
+WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+  exec "$loader" "$@"
