@@ -17,5 +17,24 @@ esac
 
 # No display, and no offer to install Wine's .NET and HTML engines when a prefix is made.
 unset DISPLAY WAYLAND_DISPLAY
-WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-  exec "$loader" "$@"
+WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
+
+# One wine server per prefix, kept for a minute after the last run, not one per run. The
+# background services start with a server's first program and keep that program's standard
+# streams open, so that whoever reads them (a test, CMake) would wait for the services: the
+# first program is one of our own on /dev/null. The prefix is made on first use. None of the
+# processes started here keeps the lock.
+server=/usr/lib/wine/wineserver64
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    "$server" -w 9>&-
+  fi
+  if "$server" -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    "$loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$prefix.lock"
+
+exec "$loader" "$@"

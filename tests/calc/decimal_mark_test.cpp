@@ -26,30 +26,14 @@ char ReadAfter(char before) {
 #if defined(_WIN32)
 
 // The symbol comes from the thread's locale, and for the user's own locale from the decimal
-// symbol the user has set (sDecimal under HKCU\Control Panel\International). Each test starts
-// with the user's symbol set to the user locale's own and puts back the symbol and the thread
-// locale it found.
+// symbol the user has set (sDecimal under HKCU\Control Panel\International). Each test puts
+// back the thread locale it found.
 class DecimalMarkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedThreadLocale_ = GetThreadLocale();
-    char symbol[8] = {};
-    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, sizeof symbol), 0);
-    savedSymbol_ = symbol;
-    char own[8] = {};
-    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, own,
-                             sizeof own),
-              0);
-    ASSERT_TRUE(SetUserSymbol(own));
-  }
+  void SetUp() override { savedThreadLocale_ = GetThreadLocale(); }
   void TearDown() override {
-    SetUserSymbol(savedSymbol_.c_str());
     SetThreadLocale(savedThreadLocale_);
     DecimalMark = '.';
-  }
-
-  static bool SetUserSymbol(const char* symbol) {
-    return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol) != 0;
   }
 
   // A locale that is not the user's, so that the user's symbol does not apply to it.
@@ -61,7 +45,30 @@ class DecimalMarkTest : public ::testing::Test {
 
  private:
   LCID savedThreadLocale_ = 0;
-  std::string savedSymbol_;
+};
+
+// The user's decimal symbol, set while the object lives and put back after it. Every program
+// of the user sees it meanwhile, so the object lives for one read only.
+class UserSymbol {
+ public:
+  explicit UserSymbol(const char* symbol) {
+    char found[8] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, found, sizeof found) > 0) {
+      saved_ = found;
+      set_ = SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol) != 0;
+    }
+  }
+  ~UserSymbol() {
+    if (set_) SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_.c_str());
+  }
+  UserSymbol(const UserSymbol&) = delete;
+  UserSymbol& operator=(const UserSymbol&) = delete;
+
+  bool IsSet() const { return set_; }
+
+ private:
+  std::string saved_;
+  bool set_ = false;
 };
 
 TEST_F(DecimalMarkTest, ThreadLocaleGivesItsSymbol) {
@@ -77,6 +84,8 @@ TEST_F(DecimalMarkTest, ThreadLocaleGivesItsSymbol) {
       {0x0419, "ru-RU", ','},
   };
   for (const Case& c : cases) {
+    // The user's own locale gives the symbol the user has set, whatever it is.
+    if (c.locale == GetUserDefaultLCID()) continue;
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(SetThreadLocale(c.locale));
     EXPECT_EQ(ReadAfter(c.expected == '.' ? ',' : '.'), c.expected);
@@ -100,9 +109,14 @@ TEST_F(DecimalMarkTest, UserSymbolCountsAfterTheSettingsChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
     ASSERT_TRUE(SetThreadLocale(OtherThanUsers()));
-    ASSERT_TRUE(SetUserSymbol(c.symbol));
-    platform::UseUserDefaultLocale();
-    EXPECT_EQ(ReadAfter('/'), c.expected);
+    char mark = '\0';
+    {
+      const UserSymbol symbol(c.symbol);
+      ASSERT_TRUE(symbol.IsSet());
+      platform::UseUserDefaultLocale();
+      mark = ReadAfter('/');
+    }
+    EXPECT_EQ(mark, c.expected);
   }
 }
 

@@ -10,9 +10,18 @@ program=$1
 group=$2
 shift 2
 emulator=("$@")
-# A program built for Windows takes its arguments as Unicode and always writes UTF-8.
-windows=0
-if [[ $program == *.exe ]]; then windows=1; fi
+# A program built for Windows takes its arguments as Unicode and always writes UTF-8. Under
+# qemu-user the program has the C library of the sysroot given with -L, which writes other
+# charsets only with its converter modules, found in the sysroot or on the host; Debian's
+# cross sysroots have none.
+windows=0 only_utf8=0
+if [[ $program == *.exe ]]; then windows=1 only_utf8=1; fi
+for ((k = 0; k + 1 < ${#emulator[@]}; k++)); do
+  if [[ ${emulator[k]} != -L ]]; then continue; fi
+  sysroot=${emulator[k + 1]}
+  converters=/usr/lib/${sysroot##*/}/gconv
+  if [[ ! -d $sysroot$converters && ! -d $converters ]]; then only_utf8=1; fi
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -296,7 +305,7 @@ case $group in
       want=${charsets[i]} increased=${charsets[i + 1]} times=${charsets[i + 2]} word=${charsets[i + 3]}
       name=$(locale -a 2>/dev/null | grep -m1 -i -x "${want//./\\.}")
       if [[ -z $name ]]; then continue; fi
-      if ((windows)) && [[ $want != *.utf8 ]]; then continue; fi
+      if ((only_utf8)) && [[ $want != *.utf8 ]]; then continue; fi
       found=$((found + 1))
       export LC_ALL=$name
       expect "$want: lines" 0 $'100\n105\n'$sep$'\n110,25'"$increased"$'1,1025'"$times"$'\n\n' "" 100 5 2
