@@ -24,13 +24,17 @@ void OutputStreams::Write(std::string_view text) {
   if (bytes.empty()) return;
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
-    throw OutputFailed{errno};
+    const int error = errno;
+    throw OutputFailed{error, platform::ReaderWentAway(error)};
   }
 }
 
 void OutputStreams::Close() {
   errno = 0;
-  if (std::fclose(stdout) != 0) throw OutputFailed{errno};
+  if (std::fclose(stdout) != 0) {
+    const int error = errno;
+    throw OutputFailed{error, platform::ReaderWentAway(error)};
+  }
 }
 
 void OutputStreams::Report(std::string_view text) {

@@ -11,8 +11,11 @@
 namespace cli {
 
 // Thrown when standard output takes no more; `error` is errno as the failed call left it.
+// Whether the reader went away is judged at once: on Windows it rests on the system's last
+// error too, which the throw itself may overwrite.
 struct OutputFailed {
   int error;
+  bool readerWentAway;
 };
 
 class OutputStreams {

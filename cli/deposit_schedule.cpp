@@ -43,7 +43,7 @@ std::string ShownMessage(const calc::Exception& error) {
 // The message for standard output that failed, or nothing when its reader went away: a
 // reader that stops early (`| head`) has all it wanted.
 std::string WriteFailureLine(const cli::OutputFailed& failure) {
-  if (platform::ReaderWentAway(failure.error)) return {};
+  if (failure.readerWentAway) return {};
   return cli::MessageLine(std::string("cannot write the output: ") + std::strerror(failure.error));
 }
 

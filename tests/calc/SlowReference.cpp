@@ -9,7 +9,7 @@ namespace calc::slow {
 
 // ---- Whole numbers ------------------------------------------------------------------------
 
-BigNat::BigNat(unsigned __int128 value) {
+BigNat::BigNat(std::uint64_t value) {
   for (; value != 0; value >>= 32) limbs_.push_back(static_cast<std::uint32_t>(value));
 }
 
@@ -18,9 +18,9 @@ int BigNat::BitLength() const {
   return static_cast<int>(limbs_.size()) * 32 - std::countl_zero(limbs_.back());
 }
 
-unsigned __int128 BigNat::Low128() const {
-  unsigned __int128 result = 0;
-  for (std::size_t i = std::min<std::size_t>(limbs_.size(), 4); i-- > 0;)
+std::uint64_t BigNat::Low64() const {
+  std::uint64_t result = 0;
+  for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;)
     result = (result << 32) | limbs_[i];
   return result;
 }
@@ -182,19 +182,18 @@ GridRounding RoundOnGrid(const Exact& value, int lsb) {
 // The value rounded to `digits` significant bits with an unbounded exponent: significand in
 // [2^(digits-1), 2^digits), times 2^lsb.
 struct BitsRounding {
-  unsigned __int128 significand;
+  std::uint64_t significand;
   int lsb;
   bool inexact;
 };
 BitsRounding RoundToBits(const Exact& value, int digits) {
   int lsb = FloorLog2(value) - (digits - 1);
   const GridRounding rounded = RoundOnGrid(value, lsb);
-  unsigned __int128 significand = rounded.units.Low128();
-  if (significand == static_cast<unsigned __int128>(1) << digits) {
-    significand >>= 1;
-    ++lsb;
-  }
-  return {significand, lsb, rounded.inexact};
+  // Rounding up can carry into one bit more, 2^digits exactly: that is 2^(digits-1) units of
+  // the next place.
+  if (rounded.units.BitLength() > digits)
+    return {std::uint64_t{1} << (digits - 1), lsb + 1, rounded.inexact};
+  return {rounded.units.Low64(), lsb, rounded.inexact};
 }
 
 // Where a rounded result lands in a format: normal, too large, or tiny.
@@ -230,7 +229,7 @@ Result FinishExtended(bool negative, const Exact& value, FaultFlags masks) {
       if ((masks & kFaultUnderflow) == 0)
         return {Extended(), static_cast<FaultFlags>(kFaultUnderflow | inexact)};
       const GridRounding onGrid = RoundOnGrid(value, kExtendedFormat.gridExponent);
-      const auto units = static_cast<std::uint64_t>(onGrid.units.Low128());
+      const std::uint64_t units = onGrid.units.Low64();
       // A value that rounds up to the smallest normal one takes its exponent field.
       const Extended result = MakeExtended(negative, (units & kIntegerBit) != 0 ? 1 : 0, units);
       return {result, onGrid.inexact ? static_cast<FaultFlags>(kFaultUnderflow | kFaultInexact)
@@ -240,7 +239,7 @@ Result FinishExtended(bool negative, const Exact& value, FaultFlags masks) {
       break;
   }
   const int field = rounded.lsb + kExtendedFormat.digits - 1 + kExtendedBias;
-  return {MakeExtended(negative, field, static_cast<std::uint64_t>(rounded.significand)), inexact};
+  return {MakeExtended(negative, field, rounded.significand), inexact};
 }
 
 constexpr std::uint64_t kDoubleSign = std::uint64_t{1} << 63;
@@ -261,7 +260,7 @@ DoubleResult FinishDouble(bool negative, const Exact& value, FaultFlags masks) {
       // Units of the smallest subnormal are the bits of the double; 2^52 units are the
       // smallest normal one.
       const GridRounding onGrid = RoundOnGrid(value, kDoubleFormat.gridExponent);
-      return {sign | static_cast<std::uint64_t>(onGrid.units.Low128()),
+      return {sign | onGrid.units.Low64(),
               onGrid.inexact ? static_cast<FaultFlags>(kFaultUnderflow | kFaultInexact)
                              : FaultFlags{0}};
     }
@@ -269,9 +268,8 @@ DoubleResult FinishDouble(bool negative, const Exact& value, FaultFlags masks) {
       break;
   }
   const auto field = static_cast<std::uint64_t>(rounded.lsb + kDoubleFormat.digits - 1 + 1023);
-  return {
-      sign | (field << 52) | (static_cast<std::uint64_t>(rounded.significand) & kDoubleFraction),
-      rounded.inexact ? kFaultInexact : FaultFlags{0}};
+  return {sign | (field << 52) | (rounded.significand & kDoubleFraction),
+          rounded.inexact ? kFaultInexact : FaultFlags{0}};
 }
 
 // ---- Operands -----------------------------------------------------------------------------
@@ -411,7 +409,7 @@ Result RoundToInteger(Extended value) {
   if (whole.units.IsZero()) return {Zero(x.negative), raised};
   const BitsRounding exact = RoundToBits({whole.units, BigNat(1), 0}, kExtendedFormat.digits);
   const int field = exact.lsb + kExtendedFormat.digits - 1 + kExtendedBias;
-  return {MakeExtended(x.negative, field, static_cast<std::uint64_t>(exact.significand)), raised};
+  return {MakeExtended(x.negative, field, exact.significand), raised};
 }
 
 CompareResult Compare(Extended a, Extended b) {

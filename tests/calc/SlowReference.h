@@ -17,14 +17,14 @@ namespace calc::slow {
 class BigNat {
  public:
   BigNat() = default;
-  explicit BigNat(unsigned __int128 value);
+  explicit BigNat(std::uint64_t value);
 
   bool IsZero() const { return limbs_.empty(); }
   // The number of bits up to and including the highest set bit; 0 for zero.
   int BitLength() const;
   bool IsOdd() const { return !limbs_.empty() && (limbs_[0] & 1) != 0; }
-  // The low 128 bits.
-  unsigned __int128 Low128() const;
+  // The low 64 bits.
+  std::uint64_t Low64() const;
 
   BigNat ShiftedLeft(int bits) const;
   void MultiplySmall(std::uint32_t factor);

@@ -20,6 +20,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
 #endif
@@ -153,6 +155,9 @@ TEST(ReaderWentAwayTest, WriteIntoAClosedPipe) {
 // The C library leaves errno, the thread's last error and its own record of the system error
 // (_doserrno); a closed pipe shows as EINVAL or EPIPE with a pipe's error in either.
 TEST(ReaderWentAwayTest, TellsAClosedPipeByTheSystemError) {
+  // A failure that left no system error counts as the closed pipe only into a pipe: ctest
+  // reads a test's standard output through one, a terminal or a file is none.
+  const bool intoPipe = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
   struct Case {
     int error;
     DWORD lastError;
@@ -167,9 +172,11 @@ TEST(ReaderWentAwayTest, TellsAClosedPipeByTheSystemError) {
       // The last error overwritten since, the C library's record still there.
       {EINVAL, ERROR_SUCCESS, ERROR_NO_DATA, true},
       {EPIPE, ERROR_INSUFFICIENT_BUFFER, ERROR_BROKEN_PIPE, true},
+      // No system error left behind.
+      {EINVAL, ERROR_SUCCESS, 0, intoPipe},
+      {EPIPE, ERROR_SUCCESS, 0, intoPipe},
       // An invalid write and other failures are real errors.
       {EINVAL, ERROR_INVALID_PARAMETER, ERROR_INVALID_PARAMETER, false},
-      {EINVAL, ERROR_SUCCESS, 0, false},
       {ENOSPC, ERROR_DISK_FULL, ERROR_DISK_FULL, false},
       {ENOSPC, ERROR_NO_DATA, ERROR_NO_DATA, false},
       {EBADF, ERROR_BROKEN_PIPE, ERROR_BROKEN_PIPE, false},
@@ -285,11 +292,16 @@ class LocaleEnvironmentTest : public ::testing::Test {
   }
 
   // Sets LC_ALL to the first of `names` that the machine has; false when it has none.
+  // A locale counts as installed when the C library has both it and a converter from UTF-8
+  // to its charset: a C library built for another machine may come without converters.
   static bool UseFirstInstalled(const std::vector<const char*>& names) {
     for (const char* name : names) {
       locale_t probe = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
       if (probe == static_cast<locale_t>(0)) continue;
+      const iconv_t converter = iconv_open(nl_langinfo_l(CODESET, probe), "UTF-8");
       freelocale(probe);
+      if (converter == reinterpret_cast<iconv_t>(-1)) continue;
+      iconv_close(converter);
       setenv("LC_ALL", name, 1);
       return true;
     }
@@ -368,7 +380,7 @@ TEST_F(OutputCharsetTest, TextInTheLocalesCharset) {
   if (!missing.empty()) {
     std::string names;
     for (const std::string& name : missing) names += " " + name;
-    GTEST_SKIP() << "locales not installed:" << names;
+    GTEST_SKIP() << "locales or their charset converters not installed:" << names;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -82,18 +83,37 @@ class Mismatches {
 // ---- Values of every class ----------------------------------------------------------------
 
 // The order of finite magnitudes as one whole number (denormals run on into the normals), so
-// that a value can be moved by a few steps of its last bit.
-unsigned __int128 Ordinal(Extended x) {
-  if (x.ExponentField() == 0) return x.Significand();
-  return (static_cast<unsigned __int128>(x.ExponentField()) << 63) |
-         (x.Significand() & ~kIntegerBit);
+// that a value can be moved by a few steps of its last bit. It has two digits of base 2^63,
+// the exponent field and the 63 fraction bits; a pseudo-denormal's integer bit counts as the
+// field of 1 it weighs as.
+struct Ordinal {
+  std::uint32_t field;
+  std::uint64_t fraction;  // below 2^63
+};
+constexpr std::uint64_t kFractionBits = kIntegerBit - 1;
+
+Ordinal OrdinalOf(Extended x) {
+  const std::uint64_t significand = x.Significand();
+  if (x.ExponentField() == 0)
+    return {static_cast<std::uint32_t>(significand >> 63), significand & kFractionBits};
+  return {x.ExponentField(), significand & kFractionBits};
 }
-Extended FromOrdinal(bool negative, unsigned __int128 ordinal) {
+Extended FromOrdinal(bool negative, Ordinal ordinal) {
   const auto sign = static_cast<std::uint16_t>(negative ? 0x8000 : 0);
-  const auto low = static_cast<std::uint64_t>(ordinal) & ~kIntegerBit;
-  const auto field = static_cast<std::uint16_t>(ordinal >> 63);
-  if (field == 0) return Extended(sign, low);
-  return Extended(static_cast<std::uint16_t>(sign | field), low | kIntegerBit);
+  if (ordinal.field == 0) return Extended(sign, ordinal.fraction);
+  return Extended(static_cast<std::uint16_t>(sign | ordinal.field), ordinal.fraction | kIntegerBit);
+}
+// The ordinal a few steps on (or back), carrying or borrowing once at most; none below zero.
+std::optional<Ordinal> Moved(Ordinal ordinal, int steps) {
+  if (steps >= 0) {
+    const std::uint64_t fraction = ordinal.fraction + static_cast<std::uint64_t>(steps);
+    return Ordinal{ordinal.field + static_cast<std::uint32_t>(fraction >> 63),
+                   fraction & kFractionBits};
+  }
+  const auto back = static_cast<std::uint64_t>(-steps);
+  if (ordinal.fraction >= back) return Ordinal{ordinal.field, ordinal.fraction - back};
+  if (ordinal.field == 0) return std::nullopt;
+  return Ordinal{ordinal.field - 1, ordinal.fraction + (kIntegerBit - back)};
 }
 
 class ValueSource {
@@ -128,12 +148,9 @@ class ValueSource {
 
   // A few steps of the last bit away from `x`, staying finite.
   Extended Nudge(Extended x) {
-    const unsigned __int128 ordinal = Ordinal(x);
-    const int steps = Between(-3, 3);
-    if (steps < 0 && ordinal < static_cast<unsigned __int128>(-steps)) return x;
-    const unsigned __int128 moved = ordinal + steps;
-    if ((moved >> 63) >= 0x7FFF) return x;
-    return FromOrdinal(x.IsNegative(), moved);
+    const std::optional<Ordinal> moved = Moved(OrdinalOf(x), Between(-3, 3));
+    if (!moved || moved->field >= 0x7FFF) return x;
+    return FromOrdinal(x.IsNegative(), *moved);
   }
 
   // The extended value nearest to digits * 10^power, now and then nudged.
@@ -157,7 +174,10 @@ class ValueSource {
     if (highest == 999'999'999'999'999 && Chance(10)) fifteen = highest;
     // 499.5 or 500.5 in the 18th place, give or take a tenth.
     const std::uint64_t tail = (Chance(50) ? 49'950 : 50'050) + Bits() % 21 - 10;
-    return NearDecimal(BigNat(static_cast<unsigned __int128>(fifteen) * 100'000 + tail), d - 20);
+    BigNat digits(fifteen);
+    digits.MultiplySmall(100'000);
+    digits.AddSmall(static_cast<std::uint32_t>(tail));
+    return NearDecimal(digits, d - 20);
   }
 
   Extended Special() {
@@ -560,7 +580,7 @@ TEST(SlowReferenceFootingTest, PowersOfTenAndDecimalExponents) {
               0)
         << n;
     EXPECT_EQ(slow::DecimalExponent(p), n + 1) << n;
-    EXPECT_EQ(slow::DecimalExponent(FromOrdinal(false, Ordinal(p) - 1)), n) << n;
+    EXPECT_EQ(slow::DecimalExponent(FromOrdinal(false, *Moved(OrdinalOf(p), -1))), n) << n;
   }
   EXPECT_EQ(Hex(slow::NearestPowerOfTen(-1)), "3FFB:CCCCCCCCCCCCCCCD");
   EXPECT_EQ(Hex(slow::NearestPowerOfTen(28)), "405C:813F3978F8940984");  // the first inexact
