@@ -1,6 +1,7 @@
 #include "Unit1/Unit1.h"
 
 #include "calc/GrowthSchedule.h"
+#include "forms/Accessibility.h"
 
 TForm1* Form1 = nullptr;
 
@@ -16,6 +17,12 @@ TForm1::TForm1(forms::TApplication* owner) : forms::TForm(owner) {
   Memo1 = FindComponent<forms::TMemo>("Memo1");
   BitBtn1 = FindComponent<forms::TBitBtn>("BitBtn1");
   BitBtn2 = FindComponent<forms::TBitBtn>("BitBtn2");
+  // What a screen reader calls the controls without a caption of their own: each field the
+  // caption beside it, the output area a name of its own.
+  forms::NameByLabel(*Edit1, *Label1);
+  forms::NameByLabel(*Edit2, *Label2);
+  forms::NameByLabel(*Edit3, *Label3);
+  Memo1->setAccessibleName(QStringLiteral("результаты"));
 }
 
 void TForm1::BitBtn1Click(QObject*) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "forms/QtText.h"
+
 namespace forms {
 
 namespace {
@@ -42,11 +44,53 @@ constexpr std::array kFontStyles = {
     FontStyle{"fsStrikeOut", &QFont::setStrikeOut},
 };
 
+void SetFontName(QFont& font, const Property& property, FontOwner /*owner*/) {
+  font.setFamily(StandInFace(StoredText(property)));
+}
+
+void SetFontHeight(QFont& font, const Property& property, FontOwner owner) {
+  // Negative: the character height; the positive cell heights are not used in our layouts.
+  const int pixels = StoredInt(property) < 0 ? -StoredInt(property) : StoredInt(property);
+  if (owner == FontOwner::kForm) {
+    font.setPointSizeF(pixels * kPointsPerInch / kLayoutPixelsPerInch);
+  } else {
+    font.setPixelSize(pixels);
+  }
+}
+
+void CheckFontCharset(QFont& /*font*/, const Property& property, FontOwner /*owner*/) {
+  // Texts are Unicode here; every stored character set reads the same.
+  if (StoredText(property) != "DEFAULT_CHARSET") throw UnknownProperty("TFont", property);
+}
+
+void SetFontStyle(QFont& font, const Property& property, FontOwner /*owner*/) {
+  for (const FontStyle& style : kFontStyles) (font.*style.set)(false);
+  for (std::string_view styleName : StoredTexts(property)) {
+    bool known = false;
+    for (const FontStyle& style : kFontStyles) {
+      if (style.name == styleName) (font.*style.set)(known = true);
+    }
+    if (!known) throw UnknownProperty("TFont", property);
+  }
+}
+
+struct FontSetting {
+  std::string_view name;
+  void (*apply)(QFont& font, const Property& property, FontOwner owner);
+};
+
+constexpr std::array kFontSettings = {
+    FontSetting{"Font.Name", &SetFontName},
+    FontSetting{"Font.Height", &SetFontHeight},
+    FontSetting{"Font.Charset", &CheckFontCharset},
+    FontSetting{"Font.Style", &SetFontStyle},
+};
+
 }  // namespace
 
 QString StandInFace(std::string_view storedFace) {
   if (storedFace == "MS Sans Serif") return QStringLiteral("Liberation Sans");
-  return QString::fromUtf8(storedFace.data(), static_cast<qsizetype>(storedFace.size()));
+  return FromUtf8(storedFace);
 }
 
 QColor StoredColor(std::string_view name) {
@@ -57,33 +101,13 @@ QColor StoredColor(std::string_view name) {
 }
 
 bool ApplyFontProperty(QFont& font, const Property& property, FontOwner owner) {
-  const std::string_view name = property.name;
-  if (name == "Font.Name") {
-    font.setFamily(StandInFace(StoredText(property)));
-  } else if (name == "Font.Height") {
-    // Negative: the character height; the positive cell heights are not used in our layouts.
-    const int pixels = StoredInt(property) < 0 ? -StoredInt(property) : StoredInt(property);
-    if (owner == FontOwner::kForm) {
-      font.setPointSizeF(pixels * kPointsPerInch / kLayoutPixelsPerInch);
-    } else {
-      font.setPixelSize(pixels);
+  for (const FontSetting& setting : kFontSettings) {
+    if (setting.name == property.name) {
+      setting.apply(font, property, owner);
+      return true;
     }
-  } else if (name == "Font.Charset") {
-    // Texts are Unicode here; every stored character set reads the same.
-    if (StoredText(property) != "DEFAULT_CHARSET") throw UnknownProperty("TFont", property);
-  } else if (name == "Font.Style") {
-    for (const FontStyle& style : kFontStyles) (font.*style.set)(false);
-    for (std::string_view styleName : StoredTexts(property)) {
-      bool known = false;
-      for (const FontStyle& style : kFontStyles) {
-        if (style.name == styleName) (font.*style.set)(known = true);
-      }
-      if (!known) throw UnknownProperty("TFont", property);
-    }
-  } else {
-    return false;
   }
-  return true;
+  return false;
 }
 
 }  // namespace forms

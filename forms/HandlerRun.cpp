@@ -1,36 +1,16 @@
 #include "forms/HandlerRun.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
-#include <vector>
 
 namespace forms {
 
-namespace {
-
-// One thread runs every handler, so the state of the running one is the process's.
-struct RunState {
-  int depth = 0;  // handlers running inside one another
-  QElapsedTimer sinceProgress;
-  bool busyCursor = false;
-  std::vector<HeldOutput*> held;
-};
-
-RunState& State() {
-  static RunState state;
-  return state;
+HandlerRun::Scope::Scope(HandlerRun* run) : run_(run) {
+  if (run_ != nullptr) run_->Begin();
 }
 
-}  // namespace
-
-HandlerRun::HandlerRun() {
-  RunState& state = State();
-  if (state.depth++ == 0) state.sinceProgress.start();
-}
-
-HandlerRun::~HandlerRun() {
+HandlerRun::Scope::~Scope() {
   if (ended_) return;
   try {
     End();
@@ -39,44 +19,45 @@ HandlerRun::~HandlerRun() {
   }
 }
 
-void HandlerRun::End() {
-  RunState& state = State();
+void HandlerRun::Scope::End() {
+  if (run_ == nullptr) return;
   if (!ended_) {
     ended_ = true;
-    --state.depth;
+    --run_->depth_;
   }
-  // One at a time off the list: should a hand-over fail, a second End finishes the rest.
-  while (!state.held.empty()) {
-    HeldOutput* output = state.held.back();
-    state.held.pop_back();
-    output->HandOver();
-  }
-  if (state.depth == 0 && state.busyCursor) {
-    state.busyCursor = false;
+  run_->HandOverAll();
+  if (run_->depth_ == 0 && run_->busyCursor_) {
+    run_->busyCursor_ = false;
     QApplication::restoreOverrideCursor();
   }
 }
 
-bool HandlerRun::Active() {
-  return State().depth > 0;
+void HandlerRun::Begin() {
+  if (depth_++ == 0) sinceProgress_.start();
 }
 
-void HandlerRun::HoldBack(HeldOutput& output) {
-  std::vector<HeldOutput*>& held = State().held;
-  if (std::find(held.begin(), held.end(), &output) == held.end()) held.push_back(&output);
+void HandlerRun::HandOverAll() {
+  // One at a time off the list: should a hand-over fail, a second End finishes the rest.
+  while (!held_.empty()) {
+    const Held held = held_.back();
+    held_.pop_back();
+    if (held.widget != nullptr) held.output->HandOver();
+  }
 }
 
-void HandlerRun::Forget(HeldOutput& output) {
-  std::vector<HeldOutput*>& held = State().held;
-  held.erase(std::remove(held.begin(), held.end(), &output), held.end());
+void HandlerRun::HoldBack(QObject& widget, HeldOutput& output) {
+  // A widget gone leaves its entry with a null pointer, so one made at its address is new.
+  const bool registered = std::any_of(held_.begin(), held_.end(), [&](const Held& held) {
+    return held.widget == &widget && held.output == &output;
+  });
+  if (!registered) held_.push_back({&widget, &output});
 }
 
 bool HandlerRun::ProgressDue() {
-  RunState& state = State();
-  if (state.depth == 0 || state.sinceProgress.elapsed() < kProgressInterval.count()) return false;
-  state.sinceProgress.restart();
-  if (!state.busyCursor) {
-    state.busyCursor = true;
+  if (depth_ == 0 || sinceProgress_.elapsed() < kProgressInterval.count()) return false;
+  sinceProgress_.restart();
+  if (!busyCursor_) {
+    busyCursor_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   return true;

@@ -9,13 +9,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "forms/QtText.h"
+
 namespace forms {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void WriteLine(std::string_view caption, std::string_view message) {
   std::fprintf(stderr, "deposit: %.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),

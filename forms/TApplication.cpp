@@ -1,6 +1,9 @@
 #include "forms/TApplication.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include "calc/ErrorText.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "forms/QtText.h"
 #include "forms/Resources.h"
 #include "forms/TForm.h"
 #include "platform/Platform.h"
@@ -29,10 +33,6 @@ bool IsPathSeparator(char c) {
   return c == '/';
 }
 #endif
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -87,7 +87,18 @@ TApplication::TApplication(int& argc, char** argv)
   // The title names the program everywhere the system lists it: the task bar, the window
   // class, the error boxes. No display name is set: Qt would append it to the window titles.
   QCoreApplication::setApplicationName(title_);
+  // Desktops that label the task-bar button by application find the entry deposit.desktop
+  // by this name (announced on Wayland) or by the window class (on X11).
   QGuiApplication::setDesktopFileName(QStringLiteral("deposit"));
+  // Qt's own texts, such as the context menus of the fields and the output area, speak the
+  // user's language; the window's texts and the error box are the program's own and stay.
+  if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+    // A translation for a right-to-left language would mirror the whole program; the window
+    // keeps its stored left-to-right layout in every language.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  }
   icon_ = LoadIconResource("MAINICON");
   if (icon_.isNull()) icon_ = qt_->style()->standardIcon(QStyle::SP_DesktopIcon);
   QApplication::setWindowIcon(icon_);
@@ -147,6 +158,8 @@ void TApplication::ShowException(const std::exception& error) {
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);  // the message may hold what the user typed
+  // The button says "OK" in every language, as the window's own OK button does.
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (previouslyActive != nullptr) previouslyActive->activateWindow();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
@@ -35,7 +36,8 @@ QString ErrorBoxText(std::string_view message);
 class TApplication {
  public:
   // Creates the Qt application with the program's arguments (Qt's own options only; the
-  // program reads none), the title, the icon, and the watch for settings changes.
+  // program reads none), the title, the icon, Qt's own texts in the user's language, and the
+  // watch for settings changes.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -80,6 +82,7 @@ class TApplication {
   void AddForm(TForm* form);
 
   std::unique_ptr<QApplication> qt_;
+  QTranslator qtTexts_;  // Qt's own texts in the user's language, where Qt has them
   std::unique_ptr<SettingsWatch> settingsWatch_;
   QString title_;
   QIcon icon_;
@@ -107,19 +110,26 @@ void TApplication::CreateForm(Form*& reference) {
   AddForm(reference);
 }
 
-// Runs `handler` as one handler run under the error guard: what it appended is handed to the
-// widgets when it returns, and an error that leaves it goes to the application's error report
-// once that is done. Every handler the form layer calls runs through here.
+// Runs `handler` as one run of `run`, its form's (null for a handler of no form), under the
+// error guard: what it appended is handed to the widgets when it returns, and an error that
+// leaves it goes to the application's error report once that is done. Every handler the form
+// layer calls runs through here.
 template <typename Handler>
-void Guarded(Handler&& handler) {
-  HandlerRun run;
+void Guarded(HandlerRun* run, Handler&& handler) {
+  HandlerRun::Scope scope(run);
   try {
     handler();
-    run.End();
+    scope.End();
   } catch (const std::exception& error) {
-    run.End();
+    scope.End();
     Application->HandleException(error);
   }
+}
+
+// The same for a handler of no form.
+template <typename Handler>
+void Guarded(Handler&& handler) {
+  Guarded(nullptr, std::forward<Handler>(handler));
 }
 
 }  // namespace forms

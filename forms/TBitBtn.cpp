@@ -1,6 +1,5 @@
 #include "forms/TBitBtn.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "forms/QtText.h"
 #include "forms/Resources.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
@@ -64,17 +64,32 @@ constexpr int kSpacing = 4;
 // The focus rectangle lies this far inside the button's edge.
 constexpr int kFocusInset = 4;
 
+// The images of a glyph strip as the face shows them (enabled, disabled): the colour of the
+// first image's bottom-left pixel is the background of every image and is see-through. Each
+// keeps the strip's device pixel ratio.
+std::array<QPixmap, 2> FaceImagesOf(const QPixmap& strip, int numGlyphs) {
+  std::array<QPixmap, 2> images;
+  if (strip.isNull()) return images;
+  const int width = strip.width() / numGlyphs;
+  const int height = strip.height();
+  const QColor transparent = strip.toImage().pixelColor(0, height - 1);
+  for (int index = 0; index < static_cast<int>(images.size()); ++index) {
+    // A strip of one image shows that image when disabled too.
+    const int column = index < numGlyphs ? index : 0;
+    QPixmap image = strip.copy(column * width, 0, width, height);
+    image.setMask(QBitmap::fromImage(
+        image.toImage().createMaskFromColor(transparent.rgb(), Qt::MaskInColor)));
+    image.setDevicePixelRatio(strip.devicePixelRatio());
+    images[index] = image;
+  }
+  return images;
+}
+
 }  // namespace
 
 TBitBtn::TBitBtn(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
-  // Under the focus rule a move of the focus anywhere in the window may change the frame.
-  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    connect(application, &QApplication::focusChanged, this, [this] {
-      if (!active_) update();
-    });
-  }
 }
 
 void TBitBtn::ApplyProperty(const Property& property, const MethodLookup& methods) {
@@ -94,7 +109,7 @@ void TBitBtn::ApplyProperty(const Property& property, const MethodLookup& method
 }
 
 void TBitBtn::SetCaption(std::string_view caption) {
-  caption_ = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+  caption_ = FromUtf8(caption);
   update();
 }
 
@@ -124,7 +139,11 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     SetCaption(settings.caption);
   }
   SetModalResult(settings.modalResult);
-  SetGlyph(settings.glyph.empty() ? QPixmap() : LoadBitmapResource(settings.glyph), 2);
+  if (settings.glyph.empty()) {
+    SetGlyph(QPixmap(), 2);
+  } else {
+    SetGlyph(LoadBitmapResource(settings.glyph), 2, LoadBitmapResource(settings.glyph, 2));
+  }
 }
 
 void TBitBtn::SetDefault(bool on) {
@@ -132,34 +151,12 @@ void TBitBtn::SetDefault(bool on) {
   update();
 }
 
-void TBitBtn::SetGlyph(const QPixmap& strip, int numGlyphs) {
+void TBitBtn::SetGlyph(const QPixmap& strip, int numGlyphs, const QPixmap& largeStrip) {
   glyph_ = strip;
   numGlyphs_ = numGlyphs < 1 ? 1 : numGlyphs;
-  faceImages_ = {};
-  if (!strip.isNull()) {
-    const int width = strip.width() / numGlyphs_;
-    const int height = strip.height();
-    // The colour of the first image's bottom-left pixel is the background of every image.
-    const QImage stripImage = strip.toImage();
-    const QColor transparent = stripImage.pixelColor(0, height - 1);
-    for (int index = 0; index < static_cast<int>(faceImages_.size()); ++index) {
-      // A strip of one image shows that image when disabled too.
-      const int column = index < numGlyphs_ ? index : 0;
-      QPixmap image = strip.copy(column * width, 0, width, height);
-      image.setMask(QBitmap::fromImage(
-          image.toImage().createMaskFromColor(transparent.rgb(), Qt::MaskInColor)));
-      faceImages_[index] = image;
-    }
-  }
+  faceImages_ = FaceImagesOf(strip, numGlyphs_);
+  largeFaceImages_ = FaceImagesOf(largeStrip, numGlyphs_);
   update();
-}
-
-bool TBitBtn::Active() const {
-  if (active_) return *active_;
-  const QWidget* focus = window()->focusWidget();
-  if (focus == this) return true;
-  const bool otherButtonFocused = dynamic_cast<const TBitBtn*>(focus) != nullptr;
-  return default_ && !otherButtonFocused;
 }
 
 void TBitBtn::SetActive(bool active) {
@@ -168,8 +165,10 @@ void TBitBtn::SetActive(bool active) {
 }
 
 void TBitBtn::Click() {
-  if (TForm* form = FormOf(this)) form->SetModalResult(modalResult_);
-  if (OnClick) Guarded([this] { OnClick(this); });
+  TForm* form = FormOf(this);
+  if (form != nullptr) form->SetModalResult(modalResult_);
+  // The handler runs as one of its form's: that form's controls hold their output back.
+  if (OnClick) Guarded(form != nullptr ? &form->CommandRun() : nullptr, [this] { OnClick(this); });
 }
 
 void TBitBtn::paintEvent(QPaintEvent* /*event*/) {
@@ -192,18 +191,28 @@ void TBitBtn::paintEvent(QPaintEvent* /*event*/) {
   style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &panel, &painter, this);
 
   // Glyph and caption, centred as a pair; held down, one pixel right and down.
-  const QPixmap& image = faceImages_[isEnabled() ? 0 : 1];
+  // A screen that scales by more than 1 shows the large drawing where there is one.
+  const int imageIndex = isEnabled() ? 0 : 1;
+  const bool large =
+      painter.device()->devicePixelRatioF() > 1 && !largeFaceImages_[imageIndex].isNull();
+  const QPixmap& image = large ? largeFaceImages_[imageIndex] : faceImages_[imageIndex];
+  const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize();
   const QFontMetrics metrics(font());
   const QSize captionSize = caption_.isEmpty()
                                 ? QSize(0, 0)
                                 : metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, caption_);
   const int gap = !image.isNull() && !caption_.isEmpty() ? kSpacing : 0;
-  const int contentWidth = (image.isNull() ? 0 : image.width()) + gap + captionSize.width();
+  const int contentWidth = imageSize.width() + gap + captionSize.width();
   const int shift = isDown() ? 1 : 0;
   int x = (width() - contentWidth) / 2 + shift;
   if (!image.isNull()) {
-    painter.drawPixmap(x, (height() - image.height()) / 2 + shift, image);
-    x += image.width() + gap;
+    // Pixel for pixel at a scale of 1 or 2; in between the large drawing is shrunk smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          image.devicePixelRatio() > painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QRect(QPoint(x, (height() - imageSize.height()) / 2 + shift), imageSize),
+                       image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    x += imageSize.width() + gap;
   }
   if (!caption_.isEmpty()) {
     const QRect captionRect(QPoint(x, (height() - captionSize.height()) / 2 + shift), captionSize);

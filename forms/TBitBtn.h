@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,19 +63,20 @@ class TBitBtn : public QAbstractButton, public TControl {
   void SetModalResult(TModalResult result) { modalResult_ = result; }
 
   // The glyph strip as drawn: NumGlyphs images side by side, the first for the enabled
-  // button, the second for the disabled one.
+  // button, the second for the disabled one. `largeStrip`, when given, is the same strip
+  // drawn at twice the size (device pixel ratio 2): screens that scale by more than 1 show
+  // it in place of an enlargement of the strip.
   const QPixmap& Glyph() const { return glyph_; }
   int NumGlyphs() const { return numGlyphs_; }
-  void SetGlyph(const QPixmap& strip, int numGlyphs);
+  void SetGlyph(const QPixmap& strip, int numGlyphs, const QPixmap& largeStrip = QPixmap());
   // The image the face shows (0: enabled, 1: disabled): its pixels in the colour of the
   // first image's bottom-left pixel are transparent. Null without a glyph.
   const QPixmap& FaceImage(int index) const { return faceImages_[index]; }
 
-  // The active button is the one that draws the frame around its face (and the focus
-  // rectangle when it has the focus). Until SetActive is first called it follows a simple
-  // rule: a button with the focus is active; while no button of its window has the focus,
-  // the button whose Default is on is.
-  bool Active() const;
+  // The active button is the one that Enter clicks and that draws the frame around its face
+  // (and the focus rectangle when it has the focus). The form's keyboard decides which one it
+  // is from the moment the form is built and whenever the focus moves; until then none is.
+  bool Active() const { return active_; }
   void SetActive(bool active);
 
   TNotifyEvent OnClick;
@@ -97,7 +97,8 @@ class TBitBtn : public QAbstractButton, public TControl {
   QPixmap glyph_;
   int numGlyphs_ = 1;
   std::array<QPixmap, 2> faceImages_;
-  std::optional<bool> active_;  // set: the flag alone decides
+  std::array<QPixmap, 2> largeFaceImages_;  // from the large strip; null without one
+  bool active_ = false;
 };
 
 }  // namespace forms

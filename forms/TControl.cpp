@@ -4,52 +4,80 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <array>
+
 #include "forms/Appearance.h"
 
 namespace forms {
 
 namespace {
 
-void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, std::string_view colorName) {
-  QPalette palette = widget->palette();
+void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, std::string_view colorName) {
+  QPalette palette = widget.palette();
   palette.setColor(role, StoredColor(colorName));
-  widget->setPalette(palette);
+  widget.setPalette(palette);
 }
 
 }  // namespace
 
 bool TControl::ApplyCommonProperty(const Property& property) {
-  QWidget* widget = Widget();
-  const std::string_view name = property.name;
-  if (name == "Left") {
-    widget->move(StoredInt(property), widget->y());
-  } else if (name == "Top") {
-    widget->move(widget->x(), StoredInt(property));
-  } else if (name == "Width") {
-    widget->resize(StoredInt(property), widget->height());
-  } else if (name == "Height") {
-    widget->resize(widget->width(), StoredInt(property));
-  } else if (name == "TabOrder") {
-    tabOrder_ = StoredInt(property);
-  } else if (name == "ParentFont") {
-    QFont font = widget->font();
-    // Off: the control's font is its own and no longer follows the form's; on: it does again.
-    if (StoredBool(property)) {
-      font.setResolveMask(0);
-    } else {
-      font.setResolveMask(QFont::AllPropertiesResolved);
+  // Inside the member, so that an entry may set the control's tab order.
+  struct CommonSetting {
+    std::string_view name;
+    void (*apply)(TControl& control, QWidget& widget, const Property& property);
+  };
+  static constexpr std::array kCommonSettings = {
+      CommonSetting{"Left",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      widget.move(StoredInt(property), widget.y());
+                    }},
+      CommonSetting{"Top",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      widget.move(widget.x(), StoredInt(property));
+                    }},
+      CommonSetting{"Width",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      widget.resize(StoredInt(property), widget.height());
+                    }},
+      CommonSetting{"Height",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      widget.resize(widget.width(), StoredInt(property));
+                    }},
+      CommonSetting{"TabOrder",
+                    [](TControl& control, QWidget&, const Property& property) {
+                      control.tabOrder_ = StoredInt(property);
+                    }},
+      CommonSetting{"ParentFont",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      // Off: the control's font is its own and no longer follows the form's;
+                      // on: it does again.
+                      QFont font = widget.font();
+                      font.setResolveMask(StoredBool(property)
+                                              ? 0u
+                                              : static_cast<uint>(QFont::AllPropertiesResolved));
+                      widget.setFont(font);
+                    }},
+      CommonSetting{"Font.Color",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      SetPaletteColor(widget, QPalette::WindowText, StoredText(property));
+                      SetPaletteColor(widget, QPalette::Text, StoredText(property));
+                    }},
+      CommonSetting{"Color",
+                    [](TControl&, QWidget& widget, const Property& property) {
+                      SetPaletteColor(widget, widget.backgroundRole(), StoredText(property));
+                    }},
+  };
+
+  QWidget& widget = *Widget();
+  for (const CommonSetting& setting : kCommonSettings) {
+    if (setting.name == property.name) {
+      setting.apply(*this, widget, property);
+      return true;
     }
-    widget->setFont(font);
-  } else if (name == "Font.Color") {
-    SetPaletteColor(widget, QPalette::WindowText, StoredText(property));
-    SetPaletteColor(widget, QPalette::Text, StoredText(property));
-  } else if (name == "Color") {
-    SetPaletteColor(widget, widget->backgroundRole(), StoredText(property));
-  } else {
-    QFont font = widget->font();
-    if (!ApplyFontProperty(font, property, FontOwner::kControl)) return false;
-    widget->setFont(font);
   }
+  QFont font = widget.font();
+  if (!ApplyFontProperty(font, property, FontOwner::kControl)) return false;
+  widget.setFont(font);
   return true;
 }
 

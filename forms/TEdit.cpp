@@ -10,14 +10,10 @@
 #include <string>
 #include <variant>
 
+#include "forms/QtText.h"
+#include "forms/TForm.h"
+
 namespace forms {
-
-namespace {
-
-// The border that the field's height adds to its font's character height.
-constexpr int kBorderHeight = 8;
-
-}  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   // QLineEdit's own default limit is 32767 characters; the field has none.
@@ -35,11 +31,16 @@ void TEdit::ApplyProperty(const Property& property, const MethodLookup& /*method
 }
 
 void TEdit::Loaded() {
-  resize(width(), QFontMetrics(font()).height() + kBorderHeight);
+  // Still the stored height: the scaling at creation leaves a field's height alone. It was the
+  // text height of the layout's screen plus the border, which the field keeps.
+  const TForm* form = FormOf(this);
+  if (form == nullptr) return;
+  const int border = height() - form->StoredTextHeight();
+  resize(width(), QFontMetrics(font()).height() + border);
 }
 
 void TEdit::SetText(std::string_view text) {
-  setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  setText(FromUtf8(text));
 }
 
 std::string TEdit::Text() const {

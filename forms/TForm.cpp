@@ -2,16 +2,22 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 
+#include "forms/Accessibility.h"
 #include "forms/Appearance.h"
 #include "forms/FormKeyboard.h"
+#include "forms/QtText.h"
+#include "forms/ScreenFit.h"
 #include "forms/TApplication.h"
 #include "forms/TEdit.h"
 #include "forms/TLabel.h"
@@ -43,10 +49,6 @@ int Scale(int value, int multiplier, int divisor) {
   return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
 }
 
-void SetQString(QWidget* widget, void (QWidget::*set)(const QString&), std::string_view text) {
-  (widget->*set)(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 }  // namespace
 
 TForm::TForm(TApplication* owner) : owner_(owner) {
@@ -62,21 +64,19 @@ TForm::TForm(TApplication* owner) : owner_(owner) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollArea_);
   if (owner_ != nullptr) setWindowIconText(owner_->Title());
-  frameWatch_.setInterval(50);
-  connect(&frameWatch_, &QTimer::timeout, this, [this] { CheckFrame(); });
 }
 
 TForm::~TForm() = default;
 
 void TForm::InitializeFromLayout(const FormLayout& layout) {
+  InstallAccessibleInterfaces();  // before the first control, whose interface Qt keeps
   loading_ = true;
   for (const Property& property : layout.properties) ApplyFormProperty(property);
 
   const MethodLookup methods = [this](std::string_view name) { return FindMethod(name); };
   for (const ControlLayout& stored : layout.controls) {
     TControl* control = CreateControl(stored.className);
-    control->Widget()->setObjectName(
-        QString::fromUtf8(stored.name.data(), static_cast<qsizetype>(stored.name.size())));
+    control->Widget()->setObjectName(FromUtf8(stored.name));
     controls_.emplace_back(std::string(stored.name), control);
     for (const Property& property : stored.properties) control->ApplyProperty(property, methods);
   }
@@ -106,37 +106,66 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
 }
 
 void TForm::ApplyFormProperty(const Property& property) {
-  const std::string_view name = property.name;
-  if (name == "Caption") {
-    SetQString(this, &QWidget::setWindowTitle, StoredText(property));
-  } else if (name == "Left") {
-    storedOuterGeometry_.moveLeft(StoredInt(property));
-  } else if (name == "Top") {
-    storedOuterGeometry_.moveTop(StoredInt(property));
-  } else if (name == "Width") {
-    storedOuterGeometry_.setWidth(StoredInt(property));
-  } else if (name == "Height") {
-    storedOuterGeometry_.setHeight(StoredInt(property));
-  } else if (name == "Color") {
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, StoredColor(StoredText(property)));
-    setPalette(colors);
-    setAutoFillBackground(true);
-  } else if (name == "Font.Color") {
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, StoredColor(StoredText(property)));
-    setPalette(colors);
-  } else if (name == "PixelsPerInch") {
-    storedPixelsPerInch_ = StoredInt(property);
-  } else if (name == "TextHeight") {
-    storedTextHeight_ = StoredInt(property);
-  } else {
-    QFont windowFont = font();
-    if (!ApplyFontProperty(windowFont, property, FontOwner::kForm)) {
-      throw UnknownProperty("TForm", property);
+  // Inside the member, so that an entry may keep what the layout stores for later.
+  struct FormSetting {
+    std::string_view name;
+    void (*apply)(TForm& form, const Property& property);
+  };
+  static constexpr std::array kFormSettings = {
+      FormSetting{"Caption",
+                  [](TForm& form, const Property& property) {
+                    form.setWindowTitle(FromUtf8(StoredText(property)));
+                  }},
+      FormSetting{"Left",
+                  [](TForm& form, const Property& property) {
+                    form.storedOuterGeometry_.moveLeft(StoredInt(property));
+                  }},
+      FormSetting{"Top",
+                  [](TForm& form, const Property& property) {
+                    form.storedOuterGeometry_.moveTop(StoredInt(property));
+                  }},
+      FormSetting{"Width",
+                  [](TForm& form, const Property& property) {
+                    form.storedOuterGeometry_.setWidth(StoredInt(property));
+                  }},
+      FormSetting{"Height",
+                  [](TForm& form, const Property& property) {
+                    form.storedOuterGeometry_.setHeight(StoredInt(property));
+                  }},
+      FormSetting{"Color",
+                  [](TForm& form, const Property& property) {
+                    QPalette colors = form.palette();
+                    colors.setColor(QPalette::Window, StoredColor(StoredText(property)));
+                    form.setPalette(colors);
+                    form.setAutoFillBackground(true);
+                  }},
+      FormSetting{"Font.Color",
+                  [](TForm& form, const Property& property) {
+                    QPalette colors = form.palette();
+                    colors.setColor(QPalette::WindowText, StoredColor(StoredText(property)));
+                    form.setPalette(colors);
+                  }},
+      FormSetting{"PixelsPerInch",
+                  [](TForm& form, const Property& property) {
+                    form.storedPixelsPerInch_ = StoredInt(property);
+                  }},
+      FormSetting{"TextHeight",
+                  [](TForm& form, const Property& property) {
+                    form.storedTextHeight_ = StoredInt(property);
+                  }},
+  };
+
+  for (const FormSetting& setting : kFormSettings) {
+    if (setting.name == property.name) {
+      setting.apply(*this, property);
+      return;
     }
-    setFont(windowFont);
   }
+  QFont windowFont = font();
+  if (!ApplyFontProperty(windowFont, property, FontOwner::kForm)) {
+    throw UnknownProperty("TForm", property);
+  }
+  setFont(windowFont);
 }
 
 TControl* TForm::CreateControl(std::string_view className) {
@@ -173,40 +202,51 @@ void TForm::ScaleAtCreation() {
 }
 
 void TForm::ApplyStoredGeometry() {
-  const QRect frame = frameGeometry();
-  const QRect inner = geometry();
-  int left = inner.left() - frame.left();
-  int top = inner.top() - frame.top();
-  int right = frame.right() - inner.right();
-  int bottom = frame.bottom() - inner.bottom();
-  if (!frameKnown_) {
-    left = right = bottom = kAssumedBorder;
-    top = kAssumedBorder + kAssumedCaption;
+  QMargins frame(kAssumedBorder, kAssumedBorder + kAssumedCaption, kAssumedBorder, kAssumedBorder);
+  if (frameKnown_) {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
   }
-  setGeometry(storedOuterGeometry_.x() + left, storedOuterGeometry_.y() + top,
-              storedOuterGeometry_.width() - left - right,
-              storedOuterGeometry_.height() - top - bottom);
+  // The screen the stored rectangle is on, else the one the window is on.
+  QScreen* screen = QGuiApplication::screenAt(storedOuterGeometry_.center());
+  if (screen == nullptr) screen = this->screen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+  setGeometry(FitToScreen(storedOuterGeometry_, frame, available));
 }
 
 bool TForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::Show && !frameKnown_ && !frameWatch_.isActive()) {
-    // The window manager adds its frame some time after the window is mapped and says so
-    // by no event of Qt's; as soon as the frame is known, the client area is fitted once to
-    // the stored outer size.
-    frameChecks_ = 0;
-    frameWatch_.start();
+  switch (event->type()) {
+    case QEvent::Show:
+      // The window is exposed once the window manager has framed it, before it is painted.
+      if (QWindow* window = windowHandle()) window->installEventFilter(this);
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      CheckFrame();
+      break;
+    default:
+      break;
   }
   return handled;
 }
 
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) CheckFrame();
+  return QWidget::eventFilter(watched, event);
+}
+
 void TForm::CheckFrame() {
-  constexpr int kFrameChecks = 100;  // 5 seconds; a window without a frame stays as it is
-  if (frameGeometry() != geometry()) {
-    frameKnown_ = true;
-    ApplyStoredGeometry();
-  }
-  if (frameKnown_ || ++frameChecks_ >= kFrameChecks) frameWatch_.stop();
+  // The window manager adds its frame some time after the window is mapped and says so by no
+  // event of Qt's; the window's exposure, its moves and its activation come after it. As soon
+  // as the frame is known, the client area is fitted once to the stored outer size. A window
+  // that never gets a frame keeps the typical one assumed.
+  if (frameKnown_ || !isVisible() || frameGeometry() == geometry()) return;
+  frameKnown_ = true;
+  ApplyStoredGeometry();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

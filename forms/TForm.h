@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QRect>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/HandlerRun.h"
 #include "forms/Layout.h"
 #include "forms/TBitBtn.h"
 #include "forms/TControl.h"
@@ -39,8 +39,14 @@ class TForm : public QWidget {
   // True while the stored layout is being applied.
   bool Loading() const { return loading_; }
 
+  // The height of the window font's text on the screen the layout was made for (TextHeight).
+  int StoredTextHeight() const { return storedTextHeight_; }
+
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }
+
+  // The runs of this form's command handlers: the output its controls hold back meanwhile.
+  HandlerRun& CommandRun() { return commandRun_; }
 
   // The controls that have a tab order, in that order.
   const std::vector<TControl*>& TabOrderControls() const { return tabOrder_; }
@@ -49,8 +55,9 @@ class TForm : public QWidget {
   QScrollArea* ScrollArea() const { return scrollArea_; }
   QWidget* ClientArea() const { return client_; }
 
-  // Places the window with its outer frame at the stored position and outer size. Until the
-  // window manager has told us the frame's size, a typical frame is assumed.
+  // Places the window with its outer frame at the stored position and outer size, moved and
+  // if need be made smaller to fit the available area of its screen. Until the window
+  // manager has told us the frame's size, a typical frame is assumed.
   void ApplyStoredGeometry();
 
   // The frame assumed until the real one is known, and where none is drawn at all.
@@ -69,6 +76,7 @@ class TForm : public QWidget {
   virtual TNotifyEvent FindMethod(std::string_view name);
 
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -81,9 +89,8 @@ class TForm : public QWidget {
   TApplication* owner_;
   bool loading_ = false;
   bool frameKnown_ = false;
-  QTimer frameWatch_;
-  int frameChecks_ = 0;
   TModalResult modalResult_ = mrNone;
+  HandlerRun commandRun_;
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;
   // The controls by name; their widgets belong to the client area, which deletes them.

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "forms/QtText.h"
+
 namespace forms {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -35,7 +37,7 @@ void TLabel::Loaded() {
 }
 
 void TLabel::SetCaption(std::string_view caption) {
-  setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  setText(FromUtf8(caption));
   AdjustSize();
 }
 

@@ -16,7 +16,9 @@
 #include <variant>
 #include <vector>
 
+#include "forms/QtText.h"
 #include "forms/TEdit.h"
+#include "forms/TForm.h"
 
 namespace forms {
 
@@ -41,11 +43,10 @@ constexpr int kAppendsPerClockCheck = 256;
 // Adds UTF-8 `text` at the end of `to`; the schedule's period lines are ASCII and go in without
 // a QString of their own.
 void AppendUtf8(QString& to, std::string_view text) {
-  const auto size = static_cast<qsizetype>(text.size());
   if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-    to.append(QLatin1StringView(text.data(), size));
+    to.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
   } else {
-    to.append(QString::fromUtf8(text.data(), size));
+    to.append(FromUtf8(text));
   }
 }
 
@@ -68,7 +69,6 @@ TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capa
 TMemo::~TMemo() {
   // The watch must not outlive this part: the widget's own teardown comes after it.
   disconnect(roomWatch_);
-  HandlerRun::Forget(*this);
 }
 
 void TMemo::ApplyProperty(const Property& property, const MethodLookup& /*methods*/) {
@@ -150,15 +150,21 @@ void TMemo::AppendLine(std::string_view line) {
   }
   TellRoomAfter(lengthBeforeHeld_ + held_.size());
 
-  if (!HandlerRun::Active()) {
+  HandlerRun* run = RunOfForm();
+  if (run == nullptr || !run->Active()) {
     Flush();
   } else {
-    if (heldBefore == 0 && !held_.isEmpty()) HandlerRun::HoldBack(*this);
+    if (heldBefore == 0 && !held_.isEmpty()) run->HoldBack(*this, *this);
     if (++appendsSinceClock_ == kAppendsPerClockCheck) {
       appendsSinceClock_ = 0;
-      if (HandlerRun::ProgressDue()) ShowProgress();
+      if (run->ProgressDue()) ShowProgress();
     }
   }
+}
+
+HandlerRun* TMemo::RunOfForm() const {
+  TForm* form = FormOf(this);
+  return form != nullptr ? &form->CommandRun() : nullptr;
 }
 
 void TMemo::TellRoomAfter(qsizetype length) {

@@ -8,13 +8,13 @@
 // room it tells follows every change of its text, the user's edits and Clear included. What the
 // user types or pastes is not limited.
 //
-// Appending is cheap: while a handler runs, appended lines are held back and handed to the
-// widget in one insertion, so that its blocks, layout, scroll bar and painting are paid once
-// and not once a line. They are handed over when the handler ends (on an error, before the
-// error box opens), whenever the text is read through Text() or Flush(), and at each
-// progress moment of a long run (HandlerRun::ProgressDue, looked at every 256 lines), when
-// the area is repainted at once, scrolled to its end. Outside a handler each line goes in at
-// once.
+// Appending is cheap: while a handler of its form runs, appended lines are held back by that
+// form's run and handed to the widget in one insertion, so that its layout, scroll bar and
+// painting are paid once and not once a line. They are handed over when the handler ends (on
+// an error, before the error box opens), whenever the text is read through Text() or
+// Flush(), and at each progress moment of a long run (HandlerRun::ProgressDue, looked at
+// every 256 lines), when the area is repainted at once, scrolled to its end. Outside a
+// handler of its form, and in an area on no form, each line goes in at once.
 #pragma once
 
 #include <QMetaObject>
@@ -31,12 +31,15 @@ namespace forms {
 
 class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, private HeldOutput {
  public:
-  // The most characters that appending fills the area with. The worst cases for memory are
-  // full areas of the shortest lines: 524,286 lines "0" (percent -100) or 262,142 lines
-  // "100" (percent 0). Measured with Qt 6.4 (bench/window_bench), the whole program peaks at
-  // about 105 MB of resident memory for each, 135 MB after all the longest runs one after
-  // another, well under 256 MB; filling the area takes under 2 s.
-  static constexpr qsizetype kCapacity = qsizetype{1} << 20;
+  // The most characters that appending fills the area with: 393,216, room for a schedule of
+  // 100 at 5 percent up to its overflow (295,400 characters) and far more than anyone reads
+  // back. The text widget keeps every line as a block of its own, and taking one costs it
+  // microseconds however the lines are inserted, so the longest runs are those that fill the
+  // area with the shortest lines: about 196,600 lines "0" (percent -100) or 98,300 "100"
+  // (percent 0). Measured with Qt 6.4 (bench/window_bench), the first takes about 0.5 s,
+  // where a room of 1,048,576 took 1.5 s, and the whole program then peaks at about 80 MB
+  // of resident memory.
+  static constexpr qsizetype kCapacity = qsizetype{3} << 17;
 
   // `capacity`: kCapacity, or a smaller one for tests.
   explicit TMemo(QWidget* parent, qsizetype capacity = kCapacity);
@@ -72,6 +75,8 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
 
  private:
   void HandOver() override { Flush(); }
+  // The runs of the form the area is on, or null.
+  HandlerRun* RunOfForm() const;
   // Flushes and repaints the area, its viewport and its scroll bar at once.
   void ShowProgress();
   // Tells the room that `length` characters, the text and the held lines together, leave.

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Draws the program's images as 16-colour XPM files beside this script.
+"""Draws the program's images as 16-colour XPM files beside this script (or into FOLDER).
 
 bbok.xpm and bbno.xpm are glyph strips of two 18x18 images (enabled, disabled) whose first
 image has olive (#808000) at its bottom-left pixel: the button makes that colour
 transparent. mainicon.xpm is the 32x32 application icon with a transparent surround.
-Run it again after changing a drawing: python3 res/draw_images.py
+Each image is drawn a second time at twice the size (bbok_2x.xpm, bbno_2x.xpm,
+mainicon_2x.xpm) for screens that scale by 1.5 or more: the shapes are measured in pixels
+of the small image, so the large one shows the same picture with finer edges, and lines
+one pixel wide in the small image are two pixels wide in the large one. The check mark is
+drawn pixel by pixel, so its large image is the small one enlarged by the Scale2x rule,
+which keeps its diagonal edges smooth.
+Run it again after changing a drawing: python3 res/draw_images.py [FOLDER]
 """
 import math
 import os
+import sys
 
 # The 16-colour palette's entries that the drawings use, by XPM key.
 COLOURS = {
@@ -39,90 +46,117 @@ CHECK_MARK = """\
 ..................""".split("\n")
 
 
-def distance(x, y, cx, cy):
-  return math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+def centres(size, scale):
+  """The pixels of an image of `size` small-image pixels drawn at `scale`: each one's
+  indices and its centre measured in small-image pixels."""
+  for y in range(size * scale):
+    for x in range(size * scale):
+      yield x, y, (x + 0.5) / scale, (y + 0.5) / scale
 
 
-def prohibition_sign():
+def scale2x(rows):
+  """The pixel drawing at twice its size: each pixel becomes four, and a corner takes the
+  colour of the two neighbours beside it where they agree, so diagonal edges stay smooth."""
+  height, width = len(rows), len(rows[0])
+
+  def at(x, y):
+    return rows[min(max(y, 0), height - 1)][min(max(x, 0), width - 1)]
+
+  large = [[""] * (2 * width) for _ in range(2 * height)]
+  for y in range(height):
+    for x in range(width):
+      centre = at(x, y)
+      up, down, left, right = at(x, y - 1), at(x, y + 1), at(x - 1, y), at(x + 1, y)
+      if up != down and left != right:
+        corners = (left if left == up else centre, right if up == right else centre,
+                   left if left == down else centre, right if down == right else centre)
+      else:
+        corners = (centre,) * 4
+      large[2 * y][2 * x], large[2 * y][2 * x + 1] = corners[0], corners[1]
+      large[2 * y + 1][2 * x], large[2 * y + 1][2 * x + 1] = corners[2], corners[3]
+  return ["".join(row) for row in large]
+
+
+def prohibition_sign(scale=1):
   """A red ring crossed by a bar from upper left to lower right, lit from the upper left:
   dark red on the shaded edges and a grey shadow outside the ring's lower right."""
   outer, inner, size = 8.1, 5.6, 18
 
-  def ring(x, y):
-    return inner <= distance(x, y, 9, 9) <= outer
+  def ring(px, py):
+    return inner <= math.hypot(px - 9, py - 9) <= outer
 
-  def bar(x, y):
-    return distance(x, y, 9, 9) < inner + 0.5 and abs(x - y) <= 1
+  # The bar is three pixel diagonals wide in the small image; its lower-left diagonal is
+  # shaded.
+  def bar(px, py):
+    return math.hypot(px - 9, py - 9) < inner + 0.5 and abs(px - py) <= 1.5
 
-  def sign(x, y):
-    return 0 <= x < size and 0 <= y < size and (ring(x, y) or bar(x, y))
+  def sign(px, py):
+    return 0 < px < size and 0 < py < size and (ring(px, py) or bar(px, py))
 
-  rows = []
-  for y in range(size):
-    row = ""
-    for x in range(size):
-      across = (x + 0.5 - 9) + (y + 0.5 - 9)  # > 0: lower right
-      d = distance(x, y, 9, 9)
-      if sign(x, y):
-        shaded = (ring(x, y) and ((d > outer - 1 and across > 2) or
-                                  (d < inner + 1 and across < -2))) or (bar(x, y) and y - x == 1)
-        row += "m" if shaded else "r"
-      elif sign(x - 1, y - 1) and d > outer:
-        row += "d"
-      else:
-        row += "."
-    rows.append(row)
-  return rows
+  rows = [[""] * (size * scale) for _ in range(size * scale)]
+  for x, y, px, py in centres(size, scale):
+    across = (px - 9) + (py - 9)  # > 0: lower right
+    d = math.hypot(px - 9, py - 9)
+    if sign(px, py):
+      shaded = (ring(px, py) and ((d > outer - 1 and across > 2) or
+                                  (d < inner + 1 and across < -2))) or (bar(px, py) and py - px > 0.5)
+      key = "m" if shaded else "r"
+    elif sign(px - 1, py - 1) and d > outer:
+      key = "d"
+    else:
+      key = "."
+    rows[y][x] = key
+  return ["".join(row) for row in rows]
 
 
-def money_icon():
+def money_icon(scale=1):
   """A stack of four gold coins with a blue percent sign above it on the right."""
   size = 32
-  image = [[" "] * size for _ in range(size)]
+  image = [[" "] * (size * scale) for _ in range(size * scale)]
 
   def put(x, y, key):
-    if 0 <= x < size and 0 <= y < size:
+    if 0 <= x < size * scale and 0 <= y < size * scale:
       image[y][x] = key
 
-  def in_ellipse(x, y, cx, cy, rx, ry):
-    return ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1
+  def in_ellipse(px, py, cx, cy, rx, ry):
+    return ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1
 
   def coin(cx, cy, rx=10, ry=4, thickness=3):
     steps = [i * 0.25 for i in range(4 * thickness + 1)]
     pixels = {}
-    for y in range(size):
-      for x in range(size):
-        if in_ellipse(x, y, cx, cy, rx, ry):  # the face, with a rim and a gleam
-          rim = not in_ellipse(x, y, cx, cy, rx - 1.3, ry - 1.0)
-          gleam = in_ellipse(x, y, cx - 3, cy - 1, 3, 1.2)
-          pixels[(x, y)] = "o" if rim else ("w" if gleam else "y")
-        elif any(in_ellipse(x, y, cx, cy + t, rx, ry) for t in steps[1:]):  # the edge
-          top = not any(in_ellipse(x, y - 1, cx, cy + t, rx, ry) for t in steps)
-          bottom = (not in_ellipse(x, y + 1, cx, cy + thickness, rx, ry) and
-                    not in_ellipse(x, y, cx, cy + thickness - 1, rx, ry))
-          pixels[(x, y)] = "k" if top or bottom else ("y" if x < cx - 4 else "o")
+    for x, y, px, py in centres(size, scale):
+      if in_ellipse(px, py, cx, cy, rx, ry):  # the face, with a rim and a gleam
+        rim = not in_ellipse(px, py, cx, cy, rx - 1.3, ry - 1.0)
+        gleam = in_ellipse(px, py, cx - 3, cy - 1, 3, 1.2)
+        pixels[(x, y)] = "o" if rim else ("w" if gleam else "y")
+      elif any(in_ellipse(px, py, cx, cy + t, rx, ry) for t in steps[1:]):  # the edge
+        top = not any(in_ellipse(px, py - 1, cx, cy + t, rx, ry) for t in steps)
+        bottom = (not in_ellipse(px, py + 1, cx, cy + thickness, rx, ry) and
+                  not in_ellipse(px, py, cx, cy + thickness - 1, rx, ry))
+        pixels[(x, y)] = "k" if top or bottom else ("y" if px < cx - 3.5 else "o")
     for (x, y), key in pixels.items():
       put(x, y, key)
-    for (x, y) in pixels:  # a black outline where nothing is drawn yet
-      for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+    # A black outline, one small-image pixel wide, where nothing is drawn yet.
+    neighbours = [(step * dx, step * dy) for step in range(1, scale + 1)
+                  for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+    for (x, y) in pixels:
+      for dx, dy in neighbours:
         px, py = x + dx, y + dy
-        if (px, py) not in pixels and 0 <= px < size and 0 <= py < size and image[py][px] == " ":
+        if ((px, py) not in pixels and 0 <= px < size * scale and 0 <= py < size * scale and
+            image[py][px] == " "):
           put(px, py, "k")
 
   def disc(cx, cy, radius, key):
-    for y in range(size):
-      for x in range(size):
-        if distance(x, y, cx, cy) <= radius:
-          put(x, y, key)
+    for x, y, px, py in centres(size, scale):
+      if math.hypot(px - cx, py - cy) <= radius:
+        put(x, y, key)
 
   def stroke(x0, y0, x1, y1, radius, key):
     vx, vy = x1 - x0, y1 - y0
-    for y in range(size):
-      for x in range(size):
-        px, py = x + 0.5, y + 0.5
-        t = max(0, min(1, ((px - x0) * vx + (py - y0) * vy) / (vx * vx + vy * vy)))
-        if math.hypot(px - x0 - t * vx, py - y0 - t * vy) <= radius:
-          put(x, y, key)
+    for x, y, px, py in centres(size, scale):
+      t = max(0, min(1, ((px - x0) * vx + (py - y0) * vy) / (vx * vx + vy * vy)))
+      if math.hypot(px - x0 - t * vx, py - y0 - t * vy) <= radius:
+        put(x, y, key)
 
   for level in range(4):
     coin(12, 26 - 4 * level)
@@ -133,14 +167,14 @@ def money_icon():
   return ["".join(row) for row in image]
 
 
-def write_xpm(name, rows):
+def write_xpm(folder, name, rows):
   keys = sorted(set("".join(rows)))
   lines = ["/* XPM */", "static const char* const %s_xpm[] = {" % name,
            '"%d %d %d 1",' % (len(rows[0]), len(rows), len(keys))]
   lines += ['"%s c %s",' % (key, COLOURS[key]) for key in keys]
   lines += ['"%s"%s' % (row, "," if i < len(rows) - 1 else "") for i, row in enumerate(rows)]
   lines.append("};")
-  with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".xpm"), "w") as f:
+  with open(os.path.join(folder, name + ".xpm"), "w") as f:
     f.write("\n".join(lines) + "\n")
 
 
@@ -150,7 +184,13 @@ def strip(enabled, disabled_keys):
 
 
 if __name__ == "__main__":
+  out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
   # Disabled looks: the symbol in grey, its shaded side in white.
-  write_xpm("bbok", strip(CHECK_MARK, {"l": "d", "g": "d", "n": "w"}))
-  write_xpm("bbno", strip(prohibition_sign(), {"r": "d", "m": "d", "d": "w"}))
-  write_xpm("mainicon", money_icon())
+  ok_disabled = {"l": "d", "g": "d", "n": "w"}
+  no_disabled = {"r": "d", "m": "d", "d": "w"}
+  write_xpm(out, "bbok", strip(CHECK_MARK, ok_disabled))
+  write_xpm(out, "bbok_2x", strip(scale2x(CHECK_MARK), ok_disabled))
+  write_xpm(out, "bbno", strip(prohibition_sign(), no_disabled))
+  write_xpm(out, "bbno_2x", strip(prohibition_sign(2), no_disabled))
+  write_xpm(out, "mainicon", money_icon())
+  write_xpm(out, "mainicon_2x", money_icon(2))

@@ -1,26 +1,26 @@
-// The start-up of the program, with a comma as decimal mark, followed by QtTest test objects
-// that work on the main window Form1.
+// QtTest objects that work on the main window Form1, with a comma as decimal mark: the program
+// starts, creates Form1 and runs them.
 #pragma once
 
-#include <QTest>
-
-#include <cstdlib>
-
 #include "Unit1/Unit1.h"
-#include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
+#include "tests/forms/QtTestMain.h"
 
 template <typename... Tests>
+int RunOnMainWindow(int argc, char** argv) {
+  forms::Application->Initialize();
+  forms::Application->CreateForm(Form1);
+  return forms_test::RunEach<Tests...>(argc, argv);
+}
+
+// For the shared main: `const forms_test::TestProgram forms_test::kTestProgram =
+// kMainWindowProgram<...>;`.
+template <typename... Tests>
+inline constexpr forms_test::TestProgram kMainWindowProgram{"de_DE.UTF-8",
+                                                            &RunOnMainWindow<Tests...>};
+
+// The same for a test file with a main of its own.
+template <typename... Tests>
 int RunWithMainWindow(int argc, char** argv) {
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  application.Initialize();
-  application.CreateForm(Form1);
-  int failed = 0;
-  const auto run = [&](auto&& test) { failed += QTest::qExec(&test, argc, argv); };
-  (run(Tests{}), ...);
-  return failed;
+  return forms_test::Start(kMainWindowProgram<Tests...>, argc, argv);
 }

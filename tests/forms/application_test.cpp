@@ -10,10 +10,10 @@
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/QtTestMain.h"
 
 namespace {
 
@@ -129,6 +129,30 @@ class ApplicationTest : public QObject {
     QVERIFY(box.text.endsWith(QChar(0x2026)));
   }
 
+  // A long text is cut to at most its first kErrorTextLimit UTF-16 units and an ellipsis,
+  // never between the two halves of a character outside the Basic Multilingual Plane.
+  void ErrorTextCut_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const qsizetype limit = forms::kErrorTextLimit;
+    const QString pair = QStringLiteral("\U0001F600");
+    const QChar ellipsis(0x2026);
+    const auto x = [](qsizetype count) { return QString(count, u'x'); };
+    QTest::newRow("the limit with its full stop") << x(limit - 1) << x(limit - 1) + '.';
+    QTest::newRow("one over by its full stop") << x(limit) << x(limit) + ellipsis;
+    QTest::newRow("pair just inside")
+        << x(limit - 2) + pair + "tail" << x(limit - 2) + pair + ellipsis;
+    QTest::newRow("pair across the cut") << x(limit - 1) + pair + "tail" << x(limit - 1) + ellipsis;
+    QTest::newRow("pair just outside") << x(limit) + pair << x(limit) + ellipsis;
+  }
+  void ErrorTextCut() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    const QString text = forms::ErrorBoxText(message.toStdString());
+    QCOMPARE(text.size(), shown.size());
+    QCOMPARE(text, shown);
+  }
+
   // The guard hands the error to the report, which lets go of the mouse first and returns to
   // the caller afterwards; the window that was active is active again.
   void GuardReportsAndGoesOn() {
@@ -140,14 +164,11 @@ class ApplicationTest : public QObject {
     QCOMPARE(QWidget::mouseGrabber(), &window);
     ErrorBoxProbe probe;
     bool ranToTheError = false;
-    bool ranPastTheError = false;
     forms::Guarded([&] {
       ranToTheError = true;
       throw calc::EOverflow("Floating point overflow");
-      ranPastTheError = true;
     });
     QVERIFY(ranToTheError);
-    QVERIFY(!ranPastTheError);
     QVERIFY(probe.Seen().shown);
     QVERIFY(!probe.Seen().mouseGrabbed);
     QCOMPARE(probe.Seen().text, QStringLiteral("Floating point overflow."));
@@ -181,12 +202,6 @@ class ApplicationTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  ApplicationTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+const forms_test::TestProgram forms_test::kTestProgram{nullptr, &RunEach<ApplicationTest>};
 
 #include "application_test.moc"

@@ -17,8 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"
 #include "forms/TEdit.h"
@@ -26,6 +24,8 @@
 #include "forms/TLabel.h"
 #include "forms/TMemo.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/QtTestMain.h"
+#include "tests/forms/StoredLayout.h"
 
 namespace {
 
@@ -366,42 +366,39 @@ class ControlsTest : public QObject {
     for (std::size_t i = 0; i < mark.size(); ++i) QCOMPARE(held[i], mark[i] + QPoint(1, 1));
   }
 
-  // Until the focus layer decides, a focused button is active, and otherwise the default one;
-  // the active button has the frame, and the focus rectangle when focused.
-  void ActiveButton() {
+  // The face shows the active flag, whatever has the focus: the frame, and a dotted (not a
+  // solid) focus rectangle when the button also has the focus.
+  void ActiveFlagOnTheFace_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("active, focused") << true << true;
+    QTest::newRow("active, not focused") << false << true;
+    QTest::newRow("inactive, focused") << true << false;
+    QTest::newRow("inactive, not focused") << false << false;
+  }
+  void ActiveFlagOnTheFace() {
+    QFETCH(bool, focused);
+    QFETCH(bool, active);
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QWidget* focus = focused ? static_cast<QWidget*>(ok_) : edit_;
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    ok_->SetActive(active);
+
+    const QImage face = Face(*ok_);
     const QColor frame = ok_->palette().color(QPalette::WindowText);
-    const auto dotsOnFocusRow = [&](forms::TBitBtn& button) {
-      const QImage face = Face(button);
-      int dots = 0;
-      for (int x = 6; x < face.width() - 6; ++x) dots += face.pixelColor(x, 4) == frame ? 1 : 0;
-      return dots;
-    };
-
-    edit_->setFocus();
-    QVERIFY(ok_->Active());
-    QVERIFY(!no_->Active());
-    QCOMPARE(Face(*ok_).pixelColor(0, 0), frame);
-    QVERIFY(Face(*no_).pixelColor(0, 0) != frame);
-    QCOMPARE(dotsOnFocusRow(*ok_), 0);
-
-    no_->setFocus();
-    QVERIFY(!ok_->Active());
-    QVERIFY(no_->Active());
-    QVERIFY(Face(*ok_).pixelColor(0, 0) != frame);
-
-    ok_->setFocus();
-    QVERIFY(ok_->Active());
-    QVERIFY(!no_->Active());
-    const int dots = dotsOnFocusRow(*ok_);
-    QVERIFY(dots > 10 && dots < ok_->width() - 10);  // dotted, not a solid line
-
-    // Once set, the flag alone decides.
-    ok_->SetActive(false);
-    QVERIFY(!ok_->Active());
-    QCOMPARE(dotsOnFocusRow(*ok_), 0);
+    QCOMPARE(face.pixelColor(0, 0) == frame, active);
+    // Along the rectangle's top edge, leaving out its corners: a dot every other pixel.
+    const int row = face.width() - 12;
+    int dots = 0;
+    for (int x = 6; x < 6 + row; ++x) dots += face.pixelColor(x, 4) == frame ? 1 : 0;
+    if (active && focused) {
+      QVERIFY2(dots > row / 4 && dots < row * 3 / 4, qPrintable(QString::number(dots)));
+    } else {
+      QCOMPARE(dots, 0);
+    }
   }
 
   // Markup in a caption is shown as typed, and the label takes the size of that text.
@@ -419,17 +416,14 @@ class ControlsTest : public QObject {
     const std::string longText(100000, '7');
     edit_->SetText(longText);
     QCOMPARE(edit_->Text(), longText);
-    QCOMPARE(edit_->height(), QFontMetrics(edit_->font()).height() + 8);
+    // Its font's height and the border that its stored height leaves over the text height.
+    const int border =
+        forms_test::StoredNumber(kLayout, "Edit1", "Height") - form_->StoredTextHeight();
+    QCOMPARE(edit_->height(), QFontMetrics(edit_->font()).height() + border);
     QCOMPARE(edit_->focusPolicy(), Qt::StrongFocus);
   }
 };
 
-int main(int argc, char** argv) {
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  ControlsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+const forms_test::TestProgram forms_test::kTestProgram{nullptr, &RunEach<ControlsTest>};
 
 #include "controls_test.moc"

@@ -13,10 +13,10 @@
 
 #include "Unit1/Unit1.h"
 #include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/RunWithMainWindow.h"
+#include "tests/forms/StoredLayout.h"
 
 namespace {
 
@@ -100,7 +100,10 @@ class Form1Test : public QObject {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       QCOMPARE(widget->size(), metrics.size(0, label->text()));
     } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
-      QCOMPARE(widget->size(), QSize(geometry.width(), metrics.height() + 8));
+      // The field keeps the border that its stored height leaves over the stored text height.
+      const int border = forms_test::StoredNumber(Form1Layout(), name.toStdString(), "Height") -
+                         forms_test::StoredNumber(Form1Layout(), "", "TextHeight");
+      QCOMPARE(widget->size(), QSize(geometry.width(), metrics.height() + border));
     } else {
       QCOMPARE(widget->size(), geometry.size());
     }
@@ -332,8 +335,6 @@ class Form1Test : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  return RunWithMainWindow<Form1Test>(argc, argv);
-}
+const forms_test::TestProgram forms_test::kTestProgram = kMainWindowProgram<Form1Test>;
 
 #include "form1_test.moc"

@@ -2,7 +2,12 @@
 // be, the active button and its frame, the selection on entering a field, the mouse on the
 // buttons and labels, input that waits for a running command, and accelerator matching.
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -16,7 +21,6 @@
 
 #include "Unit1/Unit1.h"
 #include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
@@ -221,6 +225,20 @@ QString FocusName() {
   const QWidget* focus = QApplication::focusWidget();
   return focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
 }
+
+// The reasons of the focus that a control receives while this watches it.
+class FocusReasons final : public QObject {
+ public:
+  explicit FocusReasons(QWidget& control) { control.installEventFilter(this); }
+  QList<Qt::FocusReason> received;
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      received.append(static_cast<const QFocusEvent*>(event)->reason());
+    }
+    return false;
+  }
+};
 
 // The stroke, pressed and released at the control that has the focus, as a keyboard would.
 void Press(const Stroke& stroke) {
@@ -447,6 +465,50 @@ class KeyboardTest : public QObject {
     }
   }
 
+  // The field's own context menu takes the focus while it is open and hands it back as it
+  // closes, with Qt's popup reason. The field was never left, so that is no entry: the
+  // selection the user made stays, and it is what the menu's Copy takes.
+  void ContextMenuKeepsTheSelection_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("closed with Esc") << false;
+    QTest::newRow("Copy chosen") << true;
+  }
+  void ContextMenuKeepsTheSelection() {
+    QFETCH(bool, copy);
+    Reset();
+    Form1->Edit1->SetText("12345");
+    Focus(Form1->Edit1);
+    Form1->Edit1->setSelection(1, 2);
+    QGuiApplication::clipboard()->clear();
+    FocusReasons reasons(*Form1->Edit1);
+
+    const QPoint inside(2, Form1->Edit1->height() / 2);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, inside, Form1->Edit1->mapToGlobal(inside));
+    QApplication::sendEvent(Form1->Edit1, &open);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (copy) {
+      // Found by its key, written as the menu writes it in whatever language it speaks.
+      const QString key =
+          '\t' + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+      QAction* copyAction = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(key)) copyAction = action;
+      }
+      QVERIFY(copyAction != nullptr);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copyAction).center());
+    } else {
+      QTest::keyClick(menu, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+    QCOMPARE(reasons.received.size(), 1);
+    QCOMPARE(reasons.received.front(), Qt::PopupFocusReason);
+    QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("23"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copy ? QStringLiteral("23") : QString());
+  }
+
   void MousePressInAFieldPlacesTheCaret() {
     Reset();
     Focus(Form1->BitBtn1);
@@ -570,9 +632,9 @@ class KeyboardTest : public QObject {
   void InputWaitsForALongRun() {
     Reset();
     Form1->Memo1->Clear();
-    // Percent 0 appends lines until the area is full: long enough to show progress.
+    // Percent -100 fills the area with the most lines: long enough to show progress.
     Form1->Edit3->SetText("2147483647");
-    Form1->Edit2->SetText("0");
+    Form1->Edit2->SetText("-100");
     Form1->Edit1->SetText("100");
     Focus(Form1->Edit1);
     duringCalculate_ = [] {
@@ -587,7 +649,7 @@ class KeyboardTest : public QObject {
     QVERIFY2(clock.elapsed() > 2 * forms::HandlerRun::kProgressInterval.count(),
              "the run should last long enough to show its progress");
     QCOMPARE(clicks_, QStringList({"BitBtn1"}));
-    QVERIFY(MemoText().startsWith(QStringLiteral("100\n100\n100\n")));
+    QVERIFY(MemoText().startsWith(QStringLiteral("100\n0\n0\n")));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QTRY_COMPARE(clicks_, QStringList({"BitBtn1", "BitBtn2"}));
     QCOMPARE(MemoText(), QString());
@@ -662,8 +724,7 @@ class AcceleratorTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  return RunWithMainWindow<KeyboardTest, AcceleratorTest>(argc, argv);
-}
+const forms_test::TestProgram forms_test::kTestProgram =
+    kMainWindowProgram<KeyboardTest, AcceleratorTest>;
 
 #include "keyboard_test.moc"

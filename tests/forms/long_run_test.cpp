@@ -1,8 +1,10 @@
-// The output area during a handler: the lines held back and handed to the widget in one
-// insertion when the handler ends, before its error is reported, or when the text is read;
-// the room it reports; and a long run's progress, shown every so often with the busy pointer.
+// The output area during a handler of its form: the lines held back by the form's run and
+// handed to the widget in one insertion when the handler ends, before its error is reported,
+// or when the text is read; the room it reports; and a long run's progress, shown every so
+// often with the busy pointer.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -11,14 +13,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/GrowthSchedule.h"
-#include "calc/NumberText.h"
-#include "calc/x87/ArithmeticMode.h"
-#include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
+#include "forms/TBitBtn.h"
+#include "forms/TForm.h"
 #include "forms/TMemo.h"
+#include "tests/forms/QtTestMain.h"
 
 namespace {
 
@@ -38,21 +41,49 @@ bool BusyPointer() {
   return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
+// A bare form with an output area of the window's size and a button: each handler runs as a
+// click of the button, as the window's do.
+struct FormWithMemo {
+  explicit FormWithMemo(qsizetype capacity = forms::TMemo::kCapacity)
+      : memo(new forms::TMemo(form.ClientArea(), capacity)),
+        button(new forms::TBitBtn(form.ClientArea())) {
+    memo->setGeometry(0, 0, 377, 353);
+    form.resize(400, 400);
+  }
+
+  template <typename Handler>
+  void Run(Handler&& handler) {
+    button->OnClick = [&](QObject*) { handler(); };
+    button->Click();
+    button->OnClick = {};
+  }
+
+  forms::TForm form{nullptr};
+  forms::TMemo* memo;  // both belong to the form
+  forms::TBitBtn* button;
+};
+
 }  // namespace
 
 class LongRunTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<forms::TMemo> memo_;
+  std::unique_ptr<FormWithMemo> window_;
+  forms::TMemo* memo_ = nullptr;  // the window's
+
+  template <typename Handler>
+  void Run(Handler&& handler) {
+    window_->Run(std::forward<Handler>(handler));
+  }
 
  private slots:
   void init() {
-    memo_ = std::make_unique<forms::TMemo>(nullptr);
-    memo_->resize(377, 353);
+    window_ = std::make_unique<FormWithMemo>();
+    memo_ = window_->memo;
   }
   void cleanup() {
-    memo_.reset();
+    window_.reset();
     forms::Application->ReplaceExceptionShower({});
   }
 
@@ -75,7 +106,7 @@ class LongRunTest : public QObject {
     memo_->setPlainText(before);
     int insertions = 0;
     connect(memo_->document(), &QTextDocument::contentsChange, this, [&] { ++insertions; });
-    forms::Guarded([&] {
+    Run([&] {
       for (const QString& line : lines) memo_->AppendLine(line.toStdString());
       QCOMPARE(WidgetText(*memo_), before);  // not yet handed over
     });
@@ -86,7 +117,7 @@ class LongRunTest : public QObject {
 
   // Reading the text hands the held lines over; clearing drops them.
   void ReadingAndClearingWhileLinesAreHeld() {
-    forms::Guarded([&] {
+    Run([&] {
       memo_->AppendLine("1");
       QCOMPARE(memo_->Text(), std::string("1\n"));
       memo_->AppendLine("2");
@@ -99,13 +130,36 @@ class LongRunTest : public QObject {
     QCOMPARE(WidgetText(*memo_), QStringLiteral("3\n4\n"));
   }
 
+  // The lines are held by the run of the area's own form: during a handler of one form, an
+  // area on another form or on none takes each line at once. An area that goes away while
+  // its lines are held is left out when the run ends.
+  void OnlyTheRunningFormHoldsLines() {
+    FormWithMemo other;
+    forms::TMemo loose(nullptr);
+    QPointer<forms::TMemo> goes = new forms::TMemo(window_->form.ClientArea());
+    Run([&] {
+      memo_->AppendLine("held");
+      other.memo->AppendLine("at once");
+      loose.AppendLine("at once");
+      goes->AppendLine("held");
+      QCOMPARE(WidgetText(*goes), QString());
+      delete goes.data();
+      QCOMPARE(WidgetText(*memo_), QString());
+      QCOMPARE(WidgetText(*other.memo), QStringLiteral("at once\n"));
+      QCOMPARE(WidgetText(loose), QStringLiteral("at once\n"));
+    });
+    QCOMPARE(WidgetText(*memo_), QStringLiteral("held\n"));
+    QVERIFY(goes.isNull());
+  }
+
   // Held lines count against the capacity: each line is judged on its own and the room
   // left is told.
   void RoomAndCapacityWhileLinesAreHeld() {
-    forms::TMemo small(nullptr, 20);
+    FormWithMemo window(20);
+    forms::TMemo& small = *window.memo;
     QCOMPARE(RoomOf(small), qsizetype{20});
     std::vector<qsizetype> rooms;
-    forms::Guarded([&] {
+    window.Run([&] {
       for (const char* line : {"12345678", "123456789012", "1234567890", "", "x"}) {
         small.AppendLine(line);
         rooms.push_back(RoomOf(small));
@@ -124,7 +178,8 @@ class LongRunTest : public QObject {
   // The room follows every change of the text, not only the lines appended: once the area
   // is emptied or edited, a schedule's lines go in again.
   void RoomFollowsEveryChangeOfTheText() {
-    forms::TMemo small(nullptr, 20);
+    FormWithMemo window(20);
+    forms::TMemo& small = *window.memo;
     small.AppendLine(std::string(19, 'a'));
     QCOMPARE(RoomOf(small), qsizetype{0});
     small.Clear();
@@ -135,7 +190,7 @@ class LongRunTest : public QObject {
     QCOMPARE(RoomOf(small), qsizetype{15});
     // Held lines that Clear drops from an empty text.
     small.Clear();
-    forms::Guarded([&] {
+    window.Run([&] {
       small.AppendLine("12345");
       small.Clear();
       QCOMPARE(RoomOf(small), qsizetype{20});
@@ -146,7 +201,7 @@ class LongRunTest : public QObject {
     small.selectAll();
     QTest::keyClick(&small, Qt::Key_Delete);
     QCOMPARE(small.Text(), std::string());
-    forms::Guarded([&] { calc::GrowthSchedule("100", "5", "1", small); });
+    window.Run([&] { calc::GrowthSchedule("100", "5", "1", small); });
     // 20 characters; the summary line and the empty line no longer fit.
     QCOMPARE(small.Text(), std::string("100\n---------------\n"));
   }
@@ -160,7 +215,7 @@ class LongRunTest : public QObject {
       shownAtReport = WidgetText(*memo_);
       busyAtReport = BusyPointer();
     });
-    forms::Guarded([&] {
+    Run([&] {
       QElapsedTimer clock;
       clock.start();
       while (clock.elapsed() < 150) memo_->AppendLine("0");
@@ -175,12 +230,12 @@ class LongRunTest : public QObject {
   // A run that goes on shows what it has appended at least every 100 ms, scrolled to the
   // end, with the busy pointer; a short one shows nothing until it ends.
   void LongRunShowsItsProgress() {
-    memo_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(memo_.get()));
+    window_->form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
     std::vector<qint64> shownAt;  // when the widget's text was seen to grow, in ms
     bool scrolledToTheEnd = true;
     bool busyWhileShown = true;
-    forms::Guarded([&] {
+    Run([&] {
       QElapsedTimer clock;
       clock.start();
       int lastCount = memo_->document()->characterCount();
@@ -207,7 +262,7 @@ class LongRunTest : public QObject {
     QVERIFY(busyWhileShown);
 
     bool shownEarly = false;
-    forms::Guarded([&] {
+    Run([&] {
       const int count = memo_->document()->characterCount();
       for (int i = 0; i < 1000; ++i) memo_->AppendLine("5");
       shownEarly = memo_->document()->characterCount() != count || BusyPointer();
@@ -216,12 +271,6 @@ class LongRunTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  calc::InitArithmetic();
-  calc::ReadDecimalMark();
-  forms::TApplication application(argc, argv);
-  LongRunTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+const forms_test::TestProgram forms_test::kTestProgram{nullptr, &RunEach<LongRunTest>};
 
 #include "long_run_test.moc"

@@ -36,7 +36,8 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
-# Starts Xvfb on the first free display from number $1 upward, then openbox on it.
+# Starts Xvfb on the first free display from number $1 upward, then openbox on it. The screen
+# is 1024x768 unless X_SESSION_SCREEN names another size (e.g. 1280x1024x24).
 x_session_start() {
   local first=$1 number server ready tries
   session_dir=$(mktemp -d)
@@ -46,7 +47,8 @@ x_session_start() {
     : >"$ready"
     # Xvfb writes the display number to descriptor 3 once it takes connections; when another
     # server took the number in the meantime it exits instead, and the next number is tried.
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${X_SESSION_SCREEN:-1024x768x24}" -nolisten tcp -displayfd 3 \
+      3>"$ready" >/dev/null 2>&1 &
     server=$!
     tries=0
     while [[ ! -s $ready ]] && kill -0 "$server" 2>/dev/null && ((tries++ < 200)); do
