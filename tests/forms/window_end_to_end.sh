@@ -39,7 +39,7 @@ xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$title\", \"$title
   fail "$(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON_NAME | grep -q "= \"$title\"" ||
   fail "$(xprop -id "$window" _NET_WM_ICON_NAME)"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon' || fail "no icon on the window"
+xprop -id "$window" _NET_WM_ICON | grep 'Icon' >/dev/null || fail "no icon on the window"
 
 if command -v import >/dev/null; then
   import -window root "$screenshot"

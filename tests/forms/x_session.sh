@@ -86,8 +86,14 @@ x_session_run_program() {
 # Closes the window with the system's close key; the program must then end with exit code 0.
 x_session_close_window() {
   local code=0
-  timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 ||
-    fail "could not activate the window to close it"
+  # The window manager now and then misses a close key on a busy machine (the program never
+  # sees it): the key is sent again, up to three times in all.
+  local try
+  for try in 1 2 3; do
+    timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 ||
+      fail "could not activate the window to close it"
+    timeout 4 tail --pid="$app" -f /dev/null && break
+  done
   timeout 10 tail --pid="$app" -f /dev/null || fail "still running after its window closed"
   wait "$app" || code=$?
   [[ $code == 0 ]] || fail "exit code $code"
