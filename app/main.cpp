@@ -2,11 +2,24 @@
 #include <exception>
 #include <memory>
 
+#include <QCoreApplication>
+
+#ifdef DEPOSIT_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+#include <thread>
+#endif
+
 #include "Unit1/Unit1.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
 #include "forms/LastResort.h"
 #include "forms/TApplication.h"
+
+#ifndef DEPOSIT_VERSION
+#error "DEPOSIT_VERSION must name the project's version"
+#endif
 
 namespace {
 
@@ -14,19 +27,57 @@ namespace {
 constexpr int kStartFailed = 217;
 constexpr int kMainBlockFailed = 1;
 
+// The font configuration takes milliseconds to read, and the form is the first to need it
+// when it measures its texts; it is read on a second thread while the application object
+// connects to the display, and is ready by then. The font library guards its own state: a
+// text measured before the thread ends would only have it read twice.
+class FontConfigurationReader {
+ public:
+  FontConfigurationReader() {
+#ifdef DEPOSIT_FONTCONFIG
+    try {
+      thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: Qt reads the configuration itself when it first needs it.
+    }
+#endif
+  }
+  ~FontConfigurationReader() {
+    Join();
+  }
+  FontConfigurationReader(const FontConfigurationReader&) = delete;
+  FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+  void Join() {
+#ifdef DEPOSIT_FONTCONFIG
+    if (thread_.joinable()) thread_.join();
+#endif
+  }
+
+ private:
+#ifdef DEPOSIT_FONTCONFIG
+  std::thread thread_;
+#endif
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so that its thread starts with the default arithmetic settings.
+  FontConfigurationReader fontConfiguration;
   std::unique_ptr<forms::TApplication> application;
   try {
     calc::InitArithmetic();
     calc::ReadDecimalMark();
     const forms::FatalStartGuard guard("Error", kStartFailed);
     application = std::make_unique<forms::TApplication>(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(DEPOSIT_VERSION));
   } catch (const std::exception& error) {
     forms::ShowLastResort("Error", error.what());
     return kStartFailed;
   }
+
+  fontConfiguration.Join();
 
   try {
     forms::Application->Initialize();

@@ -2,7 +2,11 @@
 // standard output exactly as the output area receives them, each followed by "\n", or as
 // the rows of a table.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +74,14 @@ int RunSchedule(const cli::RunOptions& options, cli::OutputStreams& streams) {
     }
     streams.Report(cli::MessageLine(ShownMessage(error)));
     return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    // The lines computed before memory ran out stay too, where they can still be written;
+    // main tells the shortage itself.
+    try {
+      writer.Flush();
+    } catch (const cli::OutputFailed&) {
+    }
+    throw;
   }
   writer.Flush();
   return kExitSuccess;
@@ -98,9 +110,8 @@ int Run(const std::vector<std::string>& arguments, cli::OutputStreams& streams) 
   return kExitSuccess;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole program but for what it cannot tell in its usual words.
+int RunProgram(int argc, char** argv) {
   platform::PrepareStandardStreams();
   cli::OutputStreams streams(platform::LocaleOutputCharset());
   // The texts of the command line point into `arguments`, which lives as long as the run.
@@ -113,4 +124,43 @@ int main(int argc, char** argv) {
     streams.Report(line);
     return kExitFailure;
   }
+}
+
+// A line of the program's own or the library's ASCII words on standard error, written as it
+// is: it needs no memory (standard error has no buffer of its own, and ASCII is the same in
+// every charset).
+void ReportFixed(const char* message) {
+  std::fputs("deposit-schedule: ", stderr);
+  std::fputs(message, stderr);
+  std::fputc('\n', stderr);
+}
+
+std::terminate_handler defaultTerminate = nullptr;
+
+// Memory so short that not even the object of a throw can be made ends the program through
+// std::terminate with no exception active. Nothing else gets there so: the program starts no
+// thread and rethrows only inside its handlers. Any other end there is left as it was.
+[[noreturn]] void TerminateWithoutMemory() {
+  if (std::current_exception() == nullptr) {
+    ReportFixed("out of memory");
+    std::exit(kExitFailure);
+  }
+  if (defaultTerminate != nullptr) defaultTerminate();
+  std::abort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  defaultTerminate = std::set_terminate(TerminateWithoutMemory);
+  // Whatever leaves the run is told and ends it with status 1; memory that ran out, above
+  // all, can be told only in words that need none.
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    ReportFixed("out of memory");
+  } catch (const std::exception& error) {
+    ReportFixed(error.what());
+  }
+  return kExitFailure;
 }

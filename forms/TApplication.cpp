@@ -1,22 +1,21 @@
 #include "forms/TApplication.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QWidget>
 
-#include "calc/ErrorText.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 #include "forms/QtText.h"
 #include "forms/Resources.h"
 #include "forms/TForm.h"
 #include "platform/Platform.h"
+#include "platform/Termination.h"
 
 namespace forms {
 
@@ -51,6 +50,32 @@ class TApplication::SettingsWatch final : public QObject {
   TApplication& application_;
 };
 
+// The system's requests to end (a session that ends, a terminal that closes, an interrupt)
+// close the main form as its close box does, and so end the program with exit code 0. They
+// come as data on a descriptor that the event loop watches: one made while a handler runs
+// takes effect after it, as input does, and one made while an error box is open closes the
+// box along with the program.
+class TApplication::TerminationWatch final {
+ public:
+  explicit TerminationWatch(TApplication& application) {
+    if (requests_.Descriptor() < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(requests_.Descriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this, &application] {
+                       requests_.Take();
+                       if (application.mainForm_ != nullptr) {
+                         application.mainForm_->close();
+                       } else {
+                         application.Terminate();
+                       }
+                     });
+  }
+
+ private:
+  platform::TerminationRequests requests_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 QString ApplicationTitleFromPath(std::string_view executablePath) {
   // The file name: everything after the last separator, up to its first full stop.
   std::string_view name = executablePath;
@@ -68,18 +93,6 @@ QString ApplicationTitleFromPath(std::string_view executablePath) {
   return title;
 }
 
-QString ErrorBoxText(std::string_view message) {
-  QString text = FromUtf8(calc::WithFullStop(message));
-  if (text.size() > kErrorTextLimit) {
-    // A box laying out a megabyte of text takes far too long to open; the start of it tells
-    // what went wrong.
-    qsizetype cut = kErrorTextLimit;
-    if (text.at(cut - 1).isHighSurrogate()) --cut;
-    text = text.left(cut) + QChar(0x2026);
-  }
-  return text;
-}
-
 TApplication::TApplication(int& argc, char** argv)
     : qt_(std::make_unique<QApplication>(argc, argv)) {
   Application = this;
@@ -87,9 +100,9 @@ TApplication::TApplication(int& argc, char** argv)
   // The title names the program everywhere the system lists it: the task bar, the window
   // class, the error boxes. No display name is set: Qt would append it to the window titles.
   QCoreApplication::setApplicationName(title_);
-  // Desktops that label the task-bar button by application find the entry deposit.desktop
-  // by this name (announced on Wayland) or by the window class (on X11).
-  QGuiApplication::setDesktopFileName(QStringLiteral("deposit"));
+  // Desktops that label the task-bar button by application find the desktop entry by this
+  // id (announced as the app id on Wayland) or, on X11, by the window class the entry claims.
+  QGuiApplication::setDesktopFileName(QStringLiteral(DEPOSIT_APP_ID));
   // Qt's own texts, such as the context menus of the fields and the output area, speak the
   // user's language; the window's texts and the error box are the program's own and stay.
   if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -106,6 +119,7 @@ TApplication::TApplication(int& argc, char** argv)
   QGuiApplication::setQuitOnLastWindowClosed(false);
   settingsWatch_ = std::make_unique<SettingsWatch>(*this);
   qt_->installEventFilter(settingsWatch_.get());
+  terminationWatch_ = std::make_unique<TerminationWatch>(*this);
 }
 
 TApplication::~TApplication() {
@@ -114,6 +128,7 @@ TApplication::~TApplication() {
   mainForm_ = nullptr;
   qt_->removeEventFilter(settingsWatch_.get());
   settingsWatch_.reset();
+  terminationWatch_.reset();
   qt_.reset();
   if (Application == this) Application = nullptr;
 }
@@ -151,16 +166,31 @@ void TApplication::HandleException(const std::exception& error) {
   }
 }
 
+namespace {
+
+// What the box says for an error that is none of the calculation's: the C++ library's own
+// texts ("std::bad_alloc") tell the user nothing.
+constexpr std::string_view kOutOfMemory = "Out of memory";
+constexpr std::string_view kInternalError = "An internal error stopped the command";
+
+std::string_view MessageOf(const std::exception& error) {
+  if (const auto* exception = dynamic_cast<const calc::Exception*>(&error)) {
+    return exception->Message();
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return kOutOfMemory;
+  return kInternalError;
+}
+
+}  // namespace
+
 void TApplication::ShowException(const std::exception& error) {
-  const auto* exception = dynamic_cast<const calc::Exception*>(&error);
-  const std::string_view message = exception != nullptr ? std::string_view(exception->Message())
-                                                        : std::string_view(error.what());
+  const std::string_view message = MessageOf(error);
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(message), QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);  // the message may hold what the user typed
-  // The button says "OK" in every language, as the window's own OK button does.
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-  box.setWindowModality(Qt::ApplicationModal);
+  // The text the user typed, where the message echoes it.
+  const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);
+  const std::string_view echoed =
+      conversion != nullptr ? std::string_view(conversion->Text()) : std::string_view();
+  ErrorBox box(title_, ErrorBoxText(message, echoed));
   box.exec();
   if (previouslyActive != nullptr) previouslyActive->activateWindow();
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/ErrorBox.h"
 #include "forms/HandlerRun.h"
 
 namespace forms {
@@ -27,17 +28,12 @@ class TForm;
 // first full stop, every character after the first in lower case ("CALC.V2.EXE" -> "Calc").
 QString ApplicationTitleFromPath(std::string_view executablePath);
 
-// The text the error box shows for a message: the message with the full stop by the rule;
-// a message too long to lay out promptly is cut to its first kErrorTextLimit characters and
-// an ellipsis.
-inline constexpr qsizetype kErrorTextLimit = 2000;
-QString ErrorBoxText(std::string_view message);
-
 class TApplication {
  public:
   // Creates the Qt application with the program's arguments (Qt's own options only; the
-  // program reads none), the title, the icon, Qt's own texts in the user's language, and the
-  // watch for settings changes.
+  // program reads none), the title, the icon, Qt's own texts in the user's language, the
+  // watch for settings changes, and the watch for the system's requests to end, which close
+  // the main form as its close box does once the event loop takes them.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -67,6 +63,8 @@ class TApplication {
   void ReplaceExceptionShower(ExceptionShower show) { showException_ = std::move(show); }
   // The error box: the message with a full stop by the rule, the title as caption, one OK
   // button and the stop icon, modal for the whole program. The text is plain, never markup.
+  // An error that is none of the calculation's says "Out of memory" (std::bad_alloc) or that
+  // an internal error stopped the command, never the C++ library's own text.
   void ShowException(const std::exception& error);
 
   // Re-reads the user's regional settings: the decimal mark of later number texts.
@@ -78,12 +76,14 @@ class TApplication {
 
  private:
   class SettingsWatch;
+  class TerminationWatch;
 
   void AddForm(TForm* form);
 
   std::unique_ptr<QApplication> qt_;
   QTranslator qtTexts_;  // Qt's own texts in the user's language, where Qt has them
   std::unique_ptr<SettingsWatch> settingsWatch_;
+  std::unique_ptr<TerminationWatch> terminationWatch_;
   QString title_;
   QIcon icon_;
   TForm* mainForm_ = nullptr;

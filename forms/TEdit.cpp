@@ -1,11 +1,12 @@
 #include "forms/TEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QString>
+#include <QValidator>
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -15,9 +16,28 @@
 
 namespace forms {
 
+namespace {
+
+// Refuses a text longer than the field takes, with a beep. The line edit cuts every
+// insertion to its maximum length, one unit more than the field takes, before it asks; a
+// refused change is undone whole.
+class LengthLimit final : public QValidator {
+ public:
+  explicit LengthLimit(QObject* parent) : QValidator(parent) {}
+  State validate(QString& input, int& /*position*/) const override {
+    if (input.size() <= TEdit::kMaxLength) return Acceptable;
+    QApplication::beep();
+    return Invalid;
+  }
+};
+
+}  // namespace
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  // QLineEdit's own default limit is 32767 characters; the field has none.
-  setMaxLength(std::numeric_limits<int>::max());
+  // One more than the field takes: an insertion of any length is cut first, so that
+  // neither its undo steps nor its layout grow with it, and is then seen to be too long.
+  setMaxLength(kMaxLength + 1);
+  setValidator(new LengthLimit(this));
   setFrame(true);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
@@ -40,7 +60,11 @@ void TEdit::Loaded() {
 }
 
 void TEdit::SetText(std::string_view text) {
-  setText(FromUtf8(text));
+  const QString converted = FromUtf8(text);
+  if (converted.size() > kMaxLength) {
+    throw std::length_error("a field takes at most " + std::to_string(kMaxLength) + " characters");
+  }
+  setText(converted);
 }
 
 std::string TEdit::Text() const {

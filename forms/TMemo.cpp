@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QString>
+#include <QStringView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,6 +43,44 @@ constexpr std::array kScrollBarsSettings{
 // A long run looks at the clock once per this many appended lines.
 constexpr int kAppendsPerClockCheck = 256;
 
+// Before a piece of held text takes the widget's text past kFreeCharacters, this much memory
+// must be there to spare: what a piece costs the widget (about a megabyte for 4,096 short
+// lines) and room left for what the program does after it. A text widget that runs out of
+// memory half-way through an insertion may leave its document broken, and Qt paints with the
+// help of pooled threads and waits for ever on one that cannot get its stack (8 MiB each by
+// default); a program that keeps this much free keeps painting, opens the error box and
+// closes. A block this large is mapped on its own by common allocators and given back when
+// freed, so the probe measures the address space left.
+constexpr std::size_t kSpareMemory = std::size_t{40} << 20;
+// An ordinary run's lines go in without the probe: so short a text costs the widget little.
+constexpr qsizetype kFreeCharacters = 4096;
+
+// Whether kSpareMemory can be had now. Its pages are never touched, so the probe costs no
+// more than the allocator's bookkeeping.
+bool MemoryToSpare() {
+  // Through a volatile pointer: the compiler may not leave out an allocation whose result is
+  // looked at.
+  void* volatile probe = ::operator new(kSpareMemory, std::nothrow);
+  const bool spare = probe != nullptr;
+  ::operator delete(probe);
+  return spare;
+}
+
+// The length of the next piece of `held`: its first lines, as many as make at most
+// TMemo::kPieceCharacters characters and TMemo::kPieceLines line breaks, or the first line
+// alone when that is longer. Lines are never cut.
+qsizetype PieceLength(QStringView held) {
+  qsizetype afterBreak = 0;
+  qsizetype breaks = 0;
+  for (qsizetype i = 0; i < held.size(); ++i) {
+    if (i >= TMemo::kPieceCharacters && afterBreak > 0) return afterBreak;
+    if (held[i] != u'\n') continue;
+    afterBreak = i + 1;
+    if (++breaks == TMemo::kPieceLines || afterBreak > TMemo::kPieceCharacters) return afterBreak;
+  }
+  return held.size();
+}
+
 // Adds UTF-8 `text` at the end of `to`; the schedule's period lines are ASCII and go in without
 // a QString of their own.
 void AppendUtf8(QString& to, std::string_view text) {
@@ -52,7 +93,8 @@ void AppendUtf8(QString& to, std::string_view text) {
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capacity_(capacity) {
+TMemo::TMemo(QWidget* parent, qsizetype capacity)
+    : QPlainTextEdit(parent), capacity_(capacity), limit_(capacity) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Words longer than the area is wide are broken anywhere rather than scrolled.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -138,14 +180,20 @@ void TMemo::AppendLine(std::string_view line) {
   // Every line takes at least its break, a line with characters one more: a full area turns
   // lines away before converting them.
   const qsizetype least = line.empty() ? 1 : 2;
-  if (lengthBeforeHeld_ + heldBefore + least <= capacity_) {
-    if (!endsWithBreak_) held_ += u'\n';
-    AppendUtf8(held_, line);
-    if (endsWithBreak_) held_ += u'\n';
-    if (lengthBeforeHeld_ + held_.size() > capacity_) {
-      held_.truncate(heldBefore);  // dropped whole
-    } else {
-      endsWithBreak_ = endsWithBreak_ || line.empty();
+  if (lengthBeforeHeld_ + heldBefore + least <= limit_) {
+    try {
+      if (!endsWithBreak_) held_ += u'\n';
+      AppendUtf8(held_, line);
+      if (endsWithBreak_) held_ += u'\n';
+      if (lengthBeforeHeld_ + held_.size() > limit_) {
+        held_.truncate(heldBefore);  // dropped whole
+      } else {
+        endsWithBreak_ = endsWithBreak_ || line.empty();
+      }
+    } catch (const std::bad_alloc&) {
+      // No memory to hold even this line: the area is full with the lines held so far.
+      held_.truncate(heldBefore);
+      limit_ = lengthBeforeHeld_ + heldBefore;
     }
   }
   TellRoomAfter(lengthBeforeHeld_ + held_.size());
@@ -169,7 +217,7 @@ HandlerRun* TMemo::RunOfForm() const {
 
 void TMemo::TellRoomAfter(qsizetype length) {
   // The user may have typed the text past the capacity.
-  SetRoom(static_cast<std::size_t>(std::max(capacity_ - length, qsizetype{0})));
+  SetRoom(static_cast<std::size_t>(std::max(limit_ - length, qsizetype{0})));
 }
 
 void TMemo::TellRoom() {
@@ -183,17 +231,40 @@ qsizetype TMemo::WidgetTextLength() const {
 
 void TMemo::Flush() {
   if (held_.isEmpty()) return;
-  // Off the member first: should the insertion fail, nothing is held for a text it missed.
-  const QString inserted = std::exchange(held_, QString());
   QTextDocument& text = *document();
   QTextCursor end(&text);
   end.movePosition(QTextCursor::End);
   // Appended lines are not the user's edits: they do not pile up in the undo history.
   text.setUndoRedoEnabled(false);
-  end.insertText(inserted);
+  try {
+    while (!held_.isEmpty()) {
+      const qsizetype length = PieceLength(held_);
+      if (WidgetTextLength() + length > kFreeCharacters && !MemoryToSpare()) {
+        TakeNoMore();
+        break;
+      }
+      InsertPiece(end, held_.first(length));
+      held_.remove(0, length);
+    }
+  } catch (const std::bad_alloc&) {
+    TakeNoMore();
+  }
+  held_ = QString();  // its memory too
   text.setUndoRedoEnabled(true);
-  setTextCursor(end);
+  TellRoom();
+  QTextCursor last(&text);
+  last.movePosition(QTextCursor::End);
+  setTextCursor(last);
   ensureCursorVisible();
+}
+
+void TMemo::InsertPiece(QTextCursor& end, const QString& piece) {
+  end.insertText(piece);
+}
+
+void TMemo::TakeNoMore() {
+  held_.clear();
+  limit_ = std::min(limit_, WidgetTextLength());
 }
 
 void TMemo::ShowProgress() {
@@ -205,6 +276,7 @@ void TMemo::ShowProgress() {
 
 void TMemo::Clear() {
   held_.clear();
+  limit_ = capacity_;
   clear();
 }
 

@@ -15,10 +15,19 @@
 // Flush(), and at each progress moment of a long run (HandlerRun::ProgressDue, looked at
 // every 256 lines), when the area is repainted at once, scrolled to its end. Outside a
 // handler of its form, and in an area on no form, each line goes in at once.
+//
+// Short of memory: the held lines go to the widget in pieces of whole lines, each taken off
+// the held text only once the widget holds it, and only while enough memory is left to spare
+// for a piece and for what the program does after it (painting, the error box, closing). A
+// widget that cannot take the next piece makes the area full where its text ends: the lines
+// it holds stay, the rest are dropped as a full area drops them, and the run goes on. The
+// area takes lines again after Clear.
 #pragma once
 
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QString>
+#include <QTextCursor>
 
 #include <string>
 #include <string_view>
@@ -40,6 +49,12 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   // where a room of 1,048,576 took 1.5 s, and the whole program then peaks at about 80 MB
   // of resident memory.
   static constexpr qsizetype kCapacity = qsizetype{3} << 17;
+
+  // The most characters of held text that go to the widget in one insertion, and the most
+  // lines; a line longer than that goes in whole, as a piece of its own. A full area goes in
+  // as 6 to 96 pieces, none of which makes the widget allocate more than a few megabytes.
+  static constexpr qsizetype kPieceCharacters = qsizetype{1} << 16;
+  static constexpr qsizetype kPieceLines = 4096;
 
   // `capacity`: kCapacity, or a smaller one for tests.
   explicit TMemo(QWidget* parent, qsizetype capacity = kCapacity);
@@ -63,7 +78,7 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   // is dropped and the caret, just after the insertion, is scrolled into view. This is the
   // one way lines get in; it never fails and reports nothing.
   void AppendLine(std::string_view line) override;
-  // Makes the whole text empty.
+  // Makes the whole text empty; an area that was full for want of memory takes lines again.
   void Clear();
   // The whole text, line breaks as "\n".
   std::string Text();
@@ -72,6 +87,9 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Puts `piece`, whole lines of the held text, at `end`, the end of the widget's text. A
+  // widget short of memory throws std::bad_alloc, and so may a test's override.
+  virtual void InsertPiece(QTextCursor& end, const QString& piece);
 
  private:
   void HandOver() override { Flush(); }
@@ -79,6 +97,9 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   HandlerRun* RunOfForm() const;
   // Flushes and repaints the area, its viewport and its scroll bar at once.
   void ShowProgress();
+  // The widget can take no more: the area is full where its text ends now, and the lines
+  // still held are dropped.
+  void TakeNoMore();
   // Tells the room that `length` characters, the text and the held lines together, leave.
   void TellRoomAfter(qsizetype length);
   // The same for the text as it stands now.
@@ -87,6 +108,8 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   qsizetype WidgetTextLength() const;
 
   const qsizetype capacity_;
+  // The capacity, or less once the widget could take no more: the text's length then.
+  qsizetype limit_;
   bool wantReturns_ = true;
   bool wantTabs_ = false;
 

@@ -1,16 +1,21 @@
 #include "platform/Platform.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/Console.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -226,6 +231,75 @@ std::unique_ptr<OutputCharset> LocaleOutputCharset() {
     if (conversion->IsOpen()) return std::make_unique<ConvertedOutput>(std::move(conversion));
   }
   return std::make_unique<Utf8Output>();
+}
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t kTerminationSignalCount = std::size(kTerminationSignals);
+// The handling each signal had before it was watched, and whether it is watched.
+struct sigaction formerHandling[kTerminationSignalCount];
+bool watched[kTerminationSignalCount] = {};
+// Where the handler notes a request; set before any handler is installed.
+volatile std::sig_atomic_t requestWriteEnd = -1;
+
+extern "C" void NoteTerminationRequest(int) {
+  // Only what is safe in a signal handler: one write, errno as it was. A pipe too full to
+  // take the byte already tells that a request has come.
+  const int savedError = errno;
+  const char request = 1;
+  [[maybe_unused]] const ssize_t written = write(requestWriteEnd, &request, 1);
+  errno = savedError;
+}
+
+// Neither end is inherited by a program started from here, and neither blocks: the handler
+// must never wait, nor Take once the pipe is empty.
+bool PrepareRequestPipeEnd(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  return fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0 && flags != -1 &&
+         fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+TerminationRequests::TerminationRequests() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  if (!PrepareRequestPipeEnd(ends[0]) || !PrepareRequestPipeEnd(ends[1])) {
+    close(ends[0]);
+    close(ends[1]);
+    return;
+  }
+  readEnd_ = ends[0];
+  writeEnd_ = ends[1];
+  requestWriteEnd = writeEnd_;
+  struct sigaction noted = {};
+  noted.sa_handler = NoteTerminationRequest;
+  sigemptyset(&noted.sa_mask);
+  noted.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < kTerminationSignalCount; ++i) {
+    if (sigaction(kTerminationSignals[i], nullptr, &formerHandling[i]) != 0) continue;
+    if (formerHandling[i].sa_handler == SIG_IGN) continue;
+    watched[i] = sigaction(kTerminationSignals[i], &noted, nullptr) == 0;
+  }
+}
+
+TerminationRequests::~TerminationRequests() {
+  for (std::size_t i = 0; i < kTerminationSignalCount; ++i) {
+    if (watched[i]) sigaction(kTerminationSignals[i], &formerHandling[i], nullptr);
+    watched[i] = false;
+  }
+  if (readEnd_ < 0) return;
+  requestWriteEnd = -1;
+  close(readEnd_);
+  close(writeEnd_);
+}
+
+void TerminationRequests::Take() {
+  if (readEnd_ < 0) return;
+  char requests[64];
+  while (read(readEnd_, requests, sizeof requests) > 0) {
+  }
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/Console.h"
+#include "platform/Termination.h"
 
 namespace platform {
 
@@ -162,5 +163,12 @@ class Utf8Output final : public OutputCharset {
 std::unique_ptr<OutputCharset> LocaleOutputCharset() {
   return std::make_unique<Utf8Output>();
 }
+
+// A windowed program has no console whose control events would reach it: the system asks it
+// to end through messages to its windows (a close, the end of the session), which the
+// toolkit takes. There is nothing to watch besides.
+TerminationRequests::TerminationRequests() = default;
+TerminationRequests::~TerminationRequests() = default;
+void TerminationRequests::Take() {}
 
 }  // namespace platform

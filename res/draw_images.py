@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's images as 16-colour XPM files beside this script (or into FOLDER).
+"""Draws the program's images as 16-colour XPM files and the application icon as SVG beside
+this script (or into FOLDER).
 
 bbok.xpm and bbno.xpm are glyph strips of two 18x18 images (enabled, disabled) whose first
 image has olive (#808000) at its bottom-left pixel: the button makes that colour
@@ -10,6 +11,9 @@ of the small image, so the large one shows the same picture with finer edges, an
 one pixel wide in the small image are two pixels wide in the large one. The check mark is
 drawn pixel by pixel, so its large image is the small one enlarged by the Scale2x rule,
 which keeps its diagonal edges smooth.
+deposit.svg is the application icon as shapes, for the desktop's icon theme: the same coins
+and percent sign in the same colours, measured in the same 32 units, from which the theme's
+pictures of every size are rendered.
 Run it again after changing a drawing: python3 res/draw_images.py [FOLDER]
 """
 import math
@@ -109,9 +113,24 @@ def prohibition_sign(scale=1):
   return ["".join(row) for row in rows]
 
 
+# The application icon's shapes, in pixels of its 32x32 image: a stack of four gold coins,
+# the lowest first, and a blue percent sign above it on the right.
+ICON_SIZE = 32
+COIN_CENTRES = [(12, 26 - 4 * level) for level in range(4)]
+COIN_RADII = (10, 4)
+COIN_THICKNESS = 3
+RIM = (1.3, 1.0)  # how much narrower and lower the coin's face is inside its rim
+GLEAM = (-3, -1, 3, 1.2)  # the white gleam on the face: offset from the centre, radii
+SIDE_LIT_BEFORE = -3.5  # the coin's edge is yellow left of this, from the centre, else olive
+PERCENT_BAR = (29.5, 2.5, 20, 17)
+PERCENT_DOTS = ((21.5, 5.5), (27.5, 14))
+PERCENT_DOT_WIDENING = 1.4  # the dots' radius beyond the bar's half width
+PERCENT_PENS = ((2.0, "k"), (1.0, "b"))  # half widths: black outline, then blue
+
+
 def money_icon(scale=1):
-  """A stack of four gold coins with a blue percent sign above it on the right."""
-  size = 32
+  """The application icon, pixel by pixel."""
+  size = ICON_SIZE
   image = [[" "] * (size * scale) for _ in range(size * scale)]
 
   def put(x, y, key):
@@ -121,19 +140,20 @@ def money_icon(scale=1):
   def in_ellipse(px, py, cx, cy, rx, ry):
     return ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1
 
-  def coin(cx, cy, rx=10, ry=4, thickness=3):
+  def coin(cx, cy, rx=COIN_RADII[0], ry=COIN_RADII[1], thickness=COIN_THICKNESS):
     steps = [i * 0.25 for i in range(4 * thickness + 1)]
     pixels = {}
+    gx, gy, grx, gry = GLEAM
     for x, y, px, py in centres(size, scale):
       if in_ellipse(px, py, cx, cy, rx, ry):  # the face, with a rim and a gleam
-        rim = not in_ellipse(px, py, cx, cy, rx - 1.3, ry - 1.0)
-        gleam = in_ellipse(px, py, cx - 3, cy - 1, 3, 1.2)
+        rim = not in_ellipse(px, py, cx, cy, rx - RIM[0], ry - RIM[1])
+        gleam = in_ellipse(px, py, cx + gx, cy + gy, grx, gry)
         pixels[(x, y)] = "o" if rim else ("w" if gleam else "y")
       elif any(in_ellipse(px, py, cx, cy + t, rx, ry) for t in steps[1:]):  # the edge
         top = not any(in_ellipse(px, py - 1, cx, cy + t, rx, ry) for t in steps)
         bottom = (not in_ellipse(px, py + 1, cx, cy + thickness, rx, ry) and
                   not in_ellipse(px, py, cx, cy + thickness - 1, rx, ry))
-        pixels[(x, y)] = "k" if top or bottom else ("y" if px < cx - 3.5 else "o")
+        pixels[(x, y)] = "k" if top or bottom else ("y" if px < cx + SIDE_LIT_BEFORE else "o")
     for (x, y), key in pixels.items():
       put(x, y, key)
     # A black outline, one small-image pixel wide, where nothing is drawn yet.
@@ -158,13 +178,71 @@ def money_icon(scale=1):
       if math.hypot(px - x0 - t * vx, py - y0 - t * vy) <= radius:
         put(x, y, key)
 
-  for level in range(4):
-    coin(12, 26 - 4 * level)
-  for radius, key in ((2.0, "k"), (1.0, "b")):  # black outline, then blue
-    stroke(29.5, 2.5, 20, 17, radius, key)
-    disc(21.5, 5.5, radius + 1.4, key)
-    disc(27.5, 14, radius + 1.4, key)
+  for cx, cy in COIN_CENTRES:
+    coin(cx, cy)
+  for radius, key in PERCENT_PENS:
+    stroke(*PERCENT_BAR, radius, key)
+    for cx, cy in PERCENT_DOTS:
+      disc(cx, cy, radius + PERCENT_DOT_WIDENING, key)
   return ["".join(row) for row in image]
+
+
+def money_icon_svg():
+  """The application icon as shapes. A pixel of the drawing above is coloured when its centre
+  lies in a shape, so the same shapes filled here give the same picture. Each coin's outline
+  lies under everything drawn before it, so the outlines of all coins come first."""
+  rx, ry = COIN_RADII
+  colour = {key: COLOURS[key].lower() for key in "kwyob"}
+
+  def num(value):
+    return "%g" % value
+
+  def arc(x, y, clockwise):  # half an ellipse of the coin's radii, ending at (x, y)
+    return "A%s %s 0 0 %d %s %s" % (num(rx), num(ry), clockwise, num(x), num(y))
+
+  def side(cx, cy):  # the face swept down through the coin's thickness
+    bottom = cy + COIN_THICKNESS
+    return "M%s %s%sL%s %s%sZ" % (num(cx - rx), num(cy), arc(cx + rx, cy, 1), num(cx + rx),
+                                  num(bottom), arc(cx - rx, bottom, 1))
+
+  def bottom_line(cx, cy):  # one pixel high, along the lower rim of the coin's last layer
+    low, high = cy + COIN_THICKNESS, cy + COIN_THICKNESS - 1
+    return "M%s %s%sL%s %s%sZ" % (num(cx - rx), num(low), arc(cx + rx, low, 0), num(cx + rx),
+                                  num(high), arc(cx - rx, high, 1))
+
+  def ellipse(cx, cy, erx, ery, key):
+    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
+        num(cx), num(cy), num(erx), num(ery), colour[key])
+
+  lit = COIN_CENTRES[0][0] + SIDE_LIT_BEFORE
+  lines = [
+      '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' %
+      ((ICON_SIZE,) * 4),
+      '<defs><linearGradient id="side" gradientUnits="userSpaceOnUse" x1="%s" x2="%s">'
+      '<stop offset="0.5" stop-color="%s"/><stop offset="0.5" stop-color="%s"/>'
+      "</linearGradient></defs>" % (num(lit - 1), num(lit + 1), colour["y"], colour["o"]),
+      '<g fill="%s" stroke="%s" stroke-width="2" stroke-linejoin="round">' %
+      (colour["k"], colour["k"]),
+  ]
+  lines += ['<path d="%s"/>' % side(cx, cy) for cx, cy in COIN_CENTRES]
+  lines.append("</g>")
+  gx, gy, grx, gry = GLEAM
+  for cx, cy in COIN_CENTRES:
+    lines += ['<path d="%s" fill="url(#side)"/>' % side(cx, cy),
+              '<path d="%s" fill="%s"/>' % (bottom_line(cx, cy), colour["k"]),
+              ellipse(cx, cy, rx, ry, "o"),
+              ellipse(cx, cy, rx - RIM[0], ry - RIM[1], "y"),
+              ellipse(cx + gx, cy + gy, grx, gry, "w")]
+  x0, y0, x1, y1 = PERCENT_BAR
+  for radius, key in PERCENT_PENS:
+    lines.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s" '
+                 'stroke-linecap="round"/>' % (num(x0), num(y0), num(x1), num(y1), colour[key],
+                                               num(2 * radius)))
+    lines += ['<circle cx="%s" cy="%s" r="%s" fill="%s"/>' %
+              (num(cx), num(cy), num(radius + PERCENT_DOT_WIDENING), colour[key])
+              for cx, cy in PERCENT_DOTS]
+  lines.append("</svg>")
+  return "\n".join(lines) + "\n"
 
 
 def write_xpm(folder, name, rows):
@@ -194,3 +272,5 @@ if __name__ == "__main__":
   write_xpm(out, "bbno_2x", strip(prohibition_sign(2), no_disabled))
   write_xpm(out, "mainicon", money_icon())
   write_xpm(out, "mainicon_2x", money_icon(2))
+  with open(os.path.join(out, "deposit.svg"), "w") as f:
+    f.write(money_icon_svg())

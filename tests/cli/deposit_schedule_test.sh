@@ -181,6 +181,110 @@ case $group in
       echo "status ${PIPESTATUS[0]}"' _ "$work/err" "${emulator[@]}" "$program")
     if [[ $out != $'period,amount\n1,100\n2,100\nstatus 0' ]]; then fail "closed pipe, rows: got '$out'"; fi
     if [[ -s $work/err ]]; then fail "closed pipe, rows: wrote '$(cat "$work/err")'"; fi
+    # A reader gone before the run: a run that fails is still told and fails, while one that
+    # ends well stops quietly, as under `| head`. Each case: name, status, standard error,
+    # arguments (one word, split).
+    exec {gone}> >(:)
+    wait $!
+    cases=(
+      "error after a line" 1 "$(converr x)" "100 x 3"
+      "error before any line" 1 "$(converr abc)" "abc 5 3"
+      "overflow after 1024 lines" 1 "deposit-schedule: Floating point overflow." "1 100 1024"
+      "rows, error after a row" 1 "$(converr x)" "--format=csv 100 x 3"
+      "a run that ends well" 0 "" "100 5 3"
+    )
+    for ((i = 0; i < ${#cases[@]}; i += 4)); do
+      name=${cases[i]} want_status=${cases[i + 1]} want_err=${cases[i + 2]}
+      read -ra arguments <<<"${cases[i + 3]}"
+      "${emulator[@]}" "$program" "${arguments[@]}" 1>&"$gone" 2>"$work/err"
+      status=$?
+      if [[ $status != "$want_status" || $(cat "$work/err") != "$want_err" ]]; then
+        fail "reader gone before the run, $name: status $status, '$(cat "$work/err")'"
+      fi
+    done
+    exec {gone}>&-
+    # A reader that goes while the run starts (`| true`): the error is told and the status is
+    # 1 however the two meet.
+    repeats=50
+    if ((${#emulator[@]} > 0)); then repeats=10; fi
+    wrong=0
+    for ((k = 0; k < repeats; k++)); do
+      # shellcheck disable=SC2016  # expanded by the inner shell
+      out=$(bash -c 'err=$1; shift
+        "$@" 100 x 3 2>"$err" | true
+        echo "${PIPESTATUS[0]}"' _ "$work/err" "${emulator[@]}" "$program")
+      if [[ $out != 1 || $(cat "$work/err") != "$(converr x)" ]]; then
+        wrong=$((wrong + 1))
+        last="status $out, '$(cat "$work/err")'"
+      fi
+    done
+    if ((wrong > 0)); then fail "error into '| true': $wrong of $repeats runs wrong, last $last"; fi
+    ;;
+  memory)
+    # Under a cap on the address space, from one that the run needs no more than down to one
+    # under which the program cannot even be loaded, every run either gives its usual result
+    # or says that memory ran out, with status 1 and the lines before intact: it never aborts.
+    # Each case: name and arguments (one word, split; "BIG" a text of 131,071 bytes, the
+    # longest one argument may be).
+    if ((${#emulator[@]} > 0)); then
+      echo "SKIP: the emulator's own memory would be capped too"
+      exit 77
+    fi
+    if ! command -v prlimit >/dev/null; then
+      echo "SKIP: no prlimit to cap the address space"
+      exit 77
+    fi
+    big=$(head -c 131071 /dev/zero | tr '\0' 1)
+    roomy=$((64 * 1024 * 1024))
+    capped() {
+      prlimit --as="$1" "$program" "${arguments[@]}" >"$work/out" 2>"$work/err"
+      status=$?
+    }
+    cases=(
+      "the defaults" "100 5 3"
+      "a rejected text of 131,071 bytes" "BIG 5 3"
+      "rows up to the overflow" "--format=csv 1 100 1024"
+    )
+    for ((i = 0; i < ${#cases[@]}; i += 2)); do
+      name=${cases[i]}
+      read -ra arguments <<<"${cases[i + 1]//BIG/$big}"
+      run "${arguments[@]}"
+      want_status=$status
+      cp "$work/out" "$work/want_out"
+      cp "$work/err" "$work/want_err"
+      capped "$roomy"
+      if [[ $status != "$want_status" ]] || ! cmp -s "$work/out" "$work/want_out"; then
+        # A build whose checks reserve more address space than any cap leaves (a sanitizer).
+        echo "SKIP: the program does not run under a cap of $roomy bytes"
+        exit 77
+      fi
+      # Down in large steps while the run has room, then from the last of those in small ones.
+      short=0 kb=16384 step=1024
+      while ((kb > 0)); do
+        capped $((kb * 1024))
+        if [[ $status == "$want_status" ]] && cmp -s "$work/out" "$work/want_out" &&
+          cmp -s "$work/err" "$work/want_err"; then
+          kb=$((kb - step))
+          continue
+        fi
+        if ((step > 25)); then
+          kb=$((kb + step - 25)) step=25
+          continue
+        fi
+        # The dynamic loader's status: too little room to load the program at all.
+        if [[ $status == 127 ]]; then break; fi
+        if [[ $status == 1 && $(cat "$work/err") == "deposit-schedule: out of memory" ]] &&
+          cmp -s "$work/out" <(head -c "$(stat -c %s "$work/out")" "$work/want_out"); then
+          short=$((short + 1))
+          kb=$((kb - step))
+          continue
+        fi
+        fail "$name under $kb KB: status $status, '$(head -c 200 "$work/err")'"
+        short=-1
+        break
+      done
+      if ((short == 0)); then fail "$name: no cap down to the loader's made memory run short"; fi
+    done
     ;;
   locale)
     # Without --decimal-mark the mark comes from the user's locale.

@@ -76,7 +76,7 @@ class ApplicationTest : public QObject {
   void TitleNamesTheProgramEverywhere() {
     QCOMPARE(forms::Application->Title(), QStringLiteral("application_test"));
     QCOMPARE(QCoreApplication::applicationName(), forms::Application->Title());
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("deposit"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.deposit_calc.deposit"));
     QVERIFY(!QApplication::windowIcon().isNull());
   }
 
@@ -120,7 +120,7 @@ class ApplicationTest : public QObject {
     std::string message(1 << 20, 'x');
     message.replace(0, 5, "12345");
     ErrorBoxProbe probe;
-    forms::Application->ShowException(std::runtime_error(message));
+    forms::Application->ShowException(calc::EConvertError(message));
     const SeenBox& box = probe.Seen();
     QVERIFY(box.shown);
     QVERIFY2(box.openedAfterMs < 2000, qPrintable(QString::number(box.openedAfterMs)));

@@ -335,13 +335,14 @@ class ControlsTest : public QObject {
     QCOMPARE(seen[1], std::make_pair(static_cast<QObject*>(ok_), forms::mrOk));
   }
 
-  // An error that leaves a handler goes to the error box; the click itself returns.
+  // An error that leaves a handler goes to the error box; the click itself returns. One that
+  // is none of the calculation's shows a text of the program's own, not the library's.
   void ClickRunsTheHandlerUnderTheGuard() {
     form_->handlers["BitBtn1Click"] = [](QObject*) { throw std::runtime_error("boom"); };
     ErrorBoxProbe probe;
     ok_->Click();
     QVERIFY(probe.Seen().shown);
-    QVERIFY(probe.Seen().text.startsWith(QStringLiteral("boom")));
+    QCOMPARE(probe.Seen().text, QStringLiteral("An internal error stopped the command."));
   }
 
   // The glyph's background shows the face, the pair is centred, and a held-down button draws
@@ -413,7 +414,7 @@ class ControlsTest : public QObject {
   }
 
   void EditTakesLongTextsAndTheHeightOfItsFont() {
-    const std::string longText(100000, '7');
+    const std::string longText(forms::TEdit::kMaxLength, '7');
     edit_->SetText(longText);
     QCOMPARE(edit_->Text(), longText);
     // Its font's height and the border that its stored height leaves over the text height.

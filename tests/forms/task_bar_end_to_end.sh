@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # What a desktop's task bar learns from the running program on a virtual screen: exactly one
-# window, titled "Form1"; its class names the desktop entry (WM_CLASS "deposit", "deposit" and
-# the entry's StartupWMClass), through which desktops that label the button by application
+# window, titled "Form1"; its class leads to the desktop entry (WM_CLASS "deposit", "deposit"
+# and the entry's StartupWMClass), through which desktops that label the button by application
 # show "deposit" and the icon; and the icon at both of its sizes. Checks the desktop entry with
 # desktop-file-validate where that is installed.
+# Usage: task_bar_end_to_end.sh PROGRAM ENTRY ID (the built entry, named by the program's id).
 # Exit code 77 (skipped) when the virtual screen or its tools are not installed.
 set -euo pipefail
 program=$1
 entry=$2
+id=$3
 
 # shellcheck source-path=SCRIPTDIR source=x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 x_session_require Xvfb xdotool xprop openbox
 
-# The entry: named after the window class, which it claims, with the program's icon.
+# The entry: named by the program's id, claiming the window class, with the program's icon.
 class=deposit
-[[ $(basename "$entry") == "$class.desktop" ]] || fail "the entry is $(basename "$entry")"
+[[ $(basename "$entry") == "$id.desktop" ]] || fail "the entry is $(basename "$entry")"
 for line in "StartupWMClass=$class" "Name=$class" "Icon=$class" "Exec=$class"; do
   grep -qx "$line" "$entry" || fail "no line $line in $entry"
 done
@@ -50,7 +52,7 @@ xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$class\", \"$class
 # too, it must be the same entry.
 for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
   value=$(xprop -id "$window" "$property")
-  [[ $value == *"not found"* || $value == *"no such atom"* || $value == *"= \"$class\"" ]] || fail "$value"
+  [[ $value == *"not found"* || $value == *"no such atom"* || $value == *"= \"$id\"" ]] || fail "$value"
 done
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
 [[ $icons == "Icon (32 x 32) Icon (64 x 64) " ]] || fail "window icons: $icons"
