@@ -21,6 +21,7 @@
 #include "forms/TBitBtn.h"
 #include "forms/TForm.h"
 #include "forms/TMemo.h"
+#include "tests/forms/BareFormWithMemo.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
@@ -41,27 +42,7 @@ bool BusyPointer() {
   return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
-// A bare form with an output area of the window's size and a button: each handler runs as a
-// click of the button, as the window's do.
-struct FormWithMemo {
-  explicit FormWithMemo(qsizetype capacity = forms::TMemo::kCapacity)
-      : memo(new forms::TMemo(form.ClientArea(), capacity)),
-        button(new forms::TBitBtn(form.ClientArea())) {
-    memo->setGeometry(0, 0, 377, 353);
-    form.resize(400, 400);
-  }
-
-  template <typename Handler>
-  void Run(Handler&& handler) {
-    button->OnClick = [&](QObject*) { handler(); };
-    button->Click();
-    button->OnClick = {};
-  }
-
-  forms::TForm form{nullptr};
-  forms::TMemo* memo;  // both belong to the form
-  forms::TBitBtn* button;
-};
+using FormWithMemo = forms_test::BareFormWithMemo<>;
 
 }  // namespace
 

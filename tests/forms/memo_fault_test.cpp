@@ -19,6 +19,7 @@
 #include "forms/TBitBtn.h"
 #include "forms/TForm.h"
 #include "forms/TMemo.h"
+#include "tests/forms/BareFormWithMemo.h"
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/QtTestMain.h"
 
@@ -42,24 +43,7 @@ class FailingMemo final : public forms::TMemo {
 };
 
 // A bare form with such an area and a button whose click runs a handler, as the window's do.
-struct FormWithFailingMemo {
-  FormWithFailingMemo()
-      : memo(new FailingMemo(form.ClientArea())), button(new forms::TBitBtn(form.ClientArea())) {
-    memo->setGeometry(0, 0, 377, 353);
-    form.resize(400, 400);
-  }
-
-  template <typename Handler>
-  void Run(Handler&& handler) {
-    button->OnClick = [&](QObject*) { handler(); };
-    button->Click();
-    button->OnClick = {};
-  }
-
-  forms::TForm form{nullptr};
-  FailingMemo* memo;  // both belong to the form
-  forms::TBitBtn* button;
-};
+using FormWithFailingMemo = forms_test::BareFormWithMemo<FailingMemo>;
 
 QString WidgetText(const forms::TMemo& memo) {
   return memo.document()->toPlainText();
