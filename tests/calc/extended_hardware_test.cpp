@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/calc/HexText.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && defined(__GNUC__)
 #define CALC_HAVE_X87_UNIT 1
 #else
@@ -187,17 +189,6 @@ class Mismatches {
   const char* operation_;
   int count_ = 0;
 };
-
-std::string Hex(std::uint64_t bits) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
-  return text;
-}
-std::string Hex(Extended x) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X:", x.SignExponent());
-  return text + Hex(x.Significand());
-}
 
 // "unit: <result> flags=0x.." or, when the unit delivered no result, only the flags.
 std::string Outcome(const char* who, const std::string& result, FaultFlags raised, bool delivered) {

@@ -20,6 +20,7 @@
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
 #include "calc/x87/Extended.h"
+#include "tests/calc/HexText.h"
 #include "tests/calc/StoredModeTest.h"
 
 namespace calc {
@@ -36,16 +37,6 @@ constexpr int kMaskCombinations = kAllFaults + 1;
 constexpr std::uint64_t kIntegerBit = Extended::kIntegerBit;
 constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
 
-std::string Hex(std::uint64_t bits) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
-  return text;
-}
-std::string Hex(Extended x) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X:", x.SignExponent());
-  return text + Hex(x.Significand());
-}
 std::string Flags(FaultFlags flags) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", flags);
