@@ -16,6 +16,7 @@
 #include "calc/x87/ArithmeticMode.h"
 #include "forms/LastResort.h"
 #include "forms/TApplication.h"
+#include "platform/Platform.h"
 
 #ifndef DEPOSIT_VERSION
 #error "DEPOSIT_VERSION must name the project's version"
@@ -63,7 +64,9 @@ class FontConfigurationReader {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, so that its thread starts with the default arithmetic settings.
+  // Before any second thread.
+  platform::ShareOneHeap();
+  // Next, so that its thread starts with the default arithmetic settings.
   FontConfigurationReader fontConfiguration;
   std::unique_ptr<forms::TApplication> application;
   try {
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
     application = std::make_unique<forms::TApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(DEPOSIT_VERSION));
   } catch (const std::exception& error) {
-    forms::ShowLastResort("Error", error.what());
+    forms::ShowLastResort("Error", forms::ErrorMessage(error));
     return kStartFailed;
   }
 
@@ -84,7 +87,8 @@ int main(int argc, char** argv) {
     forms::Application->CreateForm(Form1);
     forms::Application->Run();
   } catch (const std::exception& error) {
-    forms::ShowLastResort("Application Error", error.what());
+    // Such as memory running short inside the toolkit, outside any handler.
+    forms::ShowLastResort("Application Error", forms::ErrorMessage(error));
     return kMainBlockFailed;
   }
   // The orderly end: the application object frees the main window, then itself.

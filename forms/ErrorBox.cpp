@@ -238,6 +238,7 @@ void ErrorBox::FitToAvailableArea() {
   // What this changed asks for no new sizing: it is done.
   QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
+
 QMargins ErrorBox::FrameMargins() const {
   const QRect outer = frameGeometry();
   const QRect inner = geometry();

@@ -76,6 +76,28 @@ class TApplication::TerminationWatch final {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// Qt's application with one guard of its own: memory that runs short inside the toolkit's own
+// event handling (a layout, a paint), outside every handler of ours, drops that one event and
+// is reported as "Out of memory." once the loop is back, rather than unwinding through Qt and
+// ending the program with the window and all its lines.
+class TApplication::QtApplication final : public QApplication {
+ public:
+  QtApplication(int& argc, char** argv, TApplication& owner)
+      : QApplication(argc, argv), owner_(owner) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      owner_.ReportMemoryShortage();
+      return false;
+    }
+  }
+
+ private:
+  TApplication& owner_;
+};
+
 QString ApplicationTitleFromPath(std::string_view executablePath) {
   // The file name: everything after the last separator, up to its first full stop.
   std::string_view name = executablePath;
@@ -94,7 +116,7 @@ QString ApplicationTitleFromPath(std::string_view executablePath) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)) {
+    : qt_(std::make_unique<QtApplication>(argc, argv, *this)) {
   Application = this;
   title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
   // The title names the program everywhere the system lists it: the task bar, the window
@@ -155,6 +177,24 @@ void TApplication::Terminate() {
       Qt::QueuedConnection);
 }
 
+void TApplication::ReportMemoryShortage() {
+  // One report at a time: what fails while one waits or its box is open (its own painting,
+  // say) is the same shortage.
+  if (memoryReportDue_) return;
+  try {
+    QMetaObject::invokeMethod(
+        qt_.get(),
+        [this] {
+          HandleException(std::bad_alloc());
+          memoryReportDue_ = false;
+        },
+        Qt::QueuedConnection);
+    memoryReportDue_ = true;
+  } catch (const std::bad_alloc&) {
+    // Not even the report can be posted: the dropped event is all that happens.
+  }
+}
+
 void TApplication::HandleException(const std::exception& error) {
   // A window that holds the mouse would keep it while the box is open.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -168,12 +208,14 @@ void TApplication::HandleException(const std::exception& error) {
 
 namespace {
 
-// What the box says for an error that is none of the calculation's: the C++ library's own
+// What the user is told of an error that is none of the calculation's: the C++ library's own
 // texts ("std::bad_alloc") tell the user nothing.
 constexpr std::string_view kOutOfMemory = "Out of memory";
 constexpr std::string_view kInternalError = "An internal error stopped the command";
 
-std::string_view MessageOf(const std::exception& error) {
+}  // namespace
+
+std::string_view ErrorMessage(const std::exception& error) {
   if (const auto* exception = dynamic_cast<const calc::Exception*>(&error)) {
     return exception->Message();
   }
@@ -181,10 +223,8 @@ std::string_view MessageOf(const std::exception& error) {
   return kInternalError;
 }
 
-}  // namespace
-
 void TApplication::ShowException(const std::exception& error) {
-  const std::string_view message = MessageOf(error);
+  const std::string_view message = ErrorMessage(error);
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   // The text the user typed, where the message echoes it.
   const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);

@@ -28,6 +28,11 @@ class TForm;
 // first full stop, every character after the first in lower case ("CALC.V2.EXE" -> "Calc").
 QString ApplicationTitleFromPath(std::string_view executablePath);
 
+// The message for an error: the calculation's own message, or for any other error what it
+// means to the user ("Out of memory" for std::bad_alloc, else "An internal error stopped the
+// command"), never the C++ library's own text. Without the full stop the error box adds.
+std::string_view ErrorMessage(const std::exception& error);
+
 class TApplication {
  public:
   // Creates the Qt application with the program's arguments (Qt's own options only; the
@@ -75,8 +80,12 @@ class TApplication {
   TForm* MainForm() const { return mainForm_; }
 
  private:
+  class QtApplication;
   class SettingsWatch;
   class TerminationWatch;
+
+  // Posts one "Out of memory." report, unless one is due already.
+  void ReportMemoryShortage();
 
   void AddForm(TForm* form);
 
@@ -90,6 +99,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   ExceptionShower showException_;
   bool terminated_ = false;
+  bool memoryReportDue_ = false;  // a report of memory running short is posted or shown
 };
 
 // The application object of this process.

@@ -9,19 +9,19 @@
 // user types or pastes is not limited.
 //
 // Appending is cheap: while a handler of its form runs, appended lines are held back by that
-// form's run and handed to the widget in one insertion, so that its layout, scroll bar and
-// painting are paid once and not once a line. They are handed over when the handler ends (on
-// an error, before the error box opens), whenever the text is read through Text() or
-// Flush(), and at each progress moment of a long run (HandlerRun::ProgressDue, looked at
-// every 256 lines), when the area is repainted at once, scrolled to its end. Outside a
+// form's run and handed to the widget together, in a few insertions of whole lines, so that its
+// layout, scroll bar and painting are paid once and not once a line. They are handed over when
+// the handler ends (on an error, before the error box opens), whenever the text is read through
+// Text() or Flush(), and at each progress moment of a long run (HandlerRun::ProgressDue, looked
+// at every 256 lines), when the area is repainted at once, scrolled to its end. Outside a
 // handler of its form, and in an area on no form, each line goes in at once.
 //
-// Short of memory: the held lines go to the widget in pieces of whole lines, each taken off
-// the held text only once the widget holds it, and only while enough memory is left to spare
-// for a piece and for what the program does after it (painting, the error box, closing). A
-// widget that cannot take the next piece makes the area full where its text ends: the lines
-// it holds stay, the rest are dropped as a full area drops them, and the run goes on. The
-// area takes lines again after Clear.
+// Short of memory: the held lines go to the widget in pieces of whole lines, each taken off the
+// held text only once the widget holds it, and, once the text is longer than an ordinary run's,
+// only while enough memory is left to spare for a piece and for what the program does after it
+// (painting, the error box, closing). A widget that cannot take the next piece makes the area
+// full where its text ends: the lines it holds stay, the rest are dropped as a full area drops
+// them, and the run goes on. The area takes lines again after Clear.
 #pragma once
 
 #include <QMetaObject>

@@ -15,6 +15,13 @@ int QueryDecimalSymbol(char* buffer, int capacity);
 // Makes the calling thread use the user's default locale again (after a settings change).
 void UseUserDefaultLocale();
 
+// Has every thread allocate from the one heap of the main thread. Called first thing, before
+// any second thread starts. Where the C library gives each thread a heap of its own, each
+// reserves tens of megabytes of address space; the program calculates on one thread and the
+// toolkit's helper threads allocate little, so under a capped address space the room goes to
+// the output area rather than to heaps reserved and unused.
+void ShareOneHeap();
+
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.
 class MachineSettings {

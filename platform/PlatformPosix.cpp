@@ -7,6 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -34,6 +38,14 @@ int QueryDecimalSymbol(char* buffer, int capacity) {
   }
   freelocale(numeric);
   return written;
+}
+
+void ShareOneHeap() {
+#if defined(M_ARENA_MAX)
+  // glibc's arenas: one for each thread that finds the others busy, 64 MiB of address space each
+  // on 64-bit systems.
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 void UseUserDefaultLocale() {

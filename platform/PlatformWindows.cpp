@@ -21,6 +21,10 @@ int QueryDecimalSymbol(char* buffer, int capacity) {
   return GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, buffer, capacity);
 }
 
+void ShareOneHeap() {
+  // The process heap is one already, and a thread reserves only its stack.
+}
+
 void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -173,6 +174,31 @@ class ApplicationTest : public QObject {
     QVERIFY(!probe.Seen().mouseGrabbed);
     QCOMPARE(probe.Seen().text, QStringLiteral("Floating point overflow."));
     QVERIFY(QTest::qWaitForWindowActive(&window));
+  }
+
+  // Memory that runs short inside Qt's own event handling, outside every handler: the event
+  // is dropped, one report follows once the loop is back, whatever failed meanwhile, and the
+  // program goes on to report the next shortage.
+  void MemoryShortInsideQtIsReportedOnce() {
+    struct ShortOfMemory : QObject {
+      int delivered = 0;
+      bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        ++delivered;
+        throw std::bad_alloc();
+      }
+    } receiver;
+    QStringList reports;
+    forms::Application->ReplaceExceptionShower([&](const std::exception& error) {
+      reports << QString::fromUtf8(forms::ErrorMessage(error));
+    });
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QTRY_COMPARE(reports, QStringList{"Out of memory"});
+    QCOMPARE(receiver.delivered, 2);
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QTRY_COMPARE(reports.size(), 2);
+    forms::Application->ReplaceExceptionShower({});
   }
 
   void GuardWithoutError() {
