@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStyle>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "forms/LastResort.h"
 #include "forms/QtText.h"
 #include "forms/Resources.h"
 #include "forms/TForm.h"
@@ -22,6 +24,11 @@ namespace forms {
 TApplication* Application = nullptr;
 
 namespace {
+
+constexpr uint kHelperThreadStack = 512 * 1024;
+
+// The exit code of a program that cannot even say in a box that memory ran short.
+constexpr int kOutOfMemoryExit = 1;
 
 #ifdef _WIN32
 bool IsPathSeparator(char c) {
@@ -137,6 +144,10 @@ TApplication::TApplication(int& argc, char** argv)
   icon_ = LoadIconResource("MAINICON");
   if (icon_.isNull()) icon_ = qt_->style()->standardIcon(QStyle::SP_DesktopIcon);
   QApplication::setWindowIcon(icon_);
+  // Qt paints with helper threads, more of them the busier the machine. Each would reserve
+  // the system's default stack (8 MiB here) for work that needs a few kilobytes: room that a
+  // capped address space then lacks for the output area and the error box.
+  QThreadPool::globalInstance()->setStackSize(kHelperThreadStack);
   // Only closing the main window ends the program, not the last window that closes.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   settingsWatch_ = std::make_unique<SettingsWatch>(*this);
@@ -162,7 +173,16 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::Run() {
   if (mainForm_ != nullptr && !terminated_) mainForm_->show();
-  if (!terminated_) QApplication::exec();
+  while (!terminated_) {
+    try {
+      QApplication::exec();
+      break;
+    } catch (const std::bad_alloc&) {
+      // Memory ran short where Qt takes in what the window system sends, outside every
+      // event: the loop takes messages again, and the shortage is reported.
+      ReportMemoryShortage();
+    }
+  }
   terminated_ = true;
 }
 
@@ -178,14 +198,22 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ReportMemoryShortage() {
-  // One report at a time: what fails while one waits or its box is open (its own painting,
-  // say) is the same shortage.
+  // Short even of what the report's box needs: a box that cannot be shown would hold the
+  // window modal for ever, so the program says so on standard error and ends.
+  if (memoryReportOpen_) EndForLackOfMemory(kOutOfMemoryExit);
+  // One report at a time: what fails while one waits is the same shortage.
   if (memoryReportDue_) return;
   try {
     QMetaObject::invokeMethod(
         qt_.get(),
         [this] {
-          HandleException(std::bad_alloc());
+          memoryReportOpen_ = true;
+          try {
+            HandleException(std::bad_alloc());
+          } catch (const std::bad_alloc&) {
+            EndForLackOfMemory(kOutOfMemoryExit);
+          }
+          memoryReportOpen_ = false;
           memoryReportDue_ = false;
         },
         Qt::QueuedConnection);

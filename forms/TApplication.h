@@ -53,7 +53,9 @@ class TApplication {
   template <typename Form>
   void CreateForm(Form*& reference);
 
-  // Shows the main form and takes messages until the terminate flag is set.
+  // Shows the main form and takes messages until the terminate flag is set. Memory that runs
+  // short inside Qt, outside every handler, is reported as "Out of memory." and the program
+  // goes on.
   void Run();
   // Posts the quit message; the main form calls it when it closes.
   void Terminate();
@@ -84,7 +86,8 @@ class TApplication {
   class SettingsWatch;
   class TerminationWatch;
 
-  // Posts one "Out of memory." report, unless one is due already.
+  // Posts one "Out of memory." report, unless one is due already; ends the program where the
+  // report itself runs short.
   void ReportMemoryShortage();
 
   void AddForm(TForm* form);
@@ -99,7 +102,8 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   ExceptionShower showException_;
   bool terminated_ = false;
-  bool memoryReportDue_ = false;  // a report of memory running short is posted or shown
+  bool memoryReportDue_ = false;   // a report of memory running short is posted or shown
+  bool memoryReportOpen_ = false;  // that report is being shown
 };
 
 // The application object of this process.

@@ -16,6 +16,7 @@
 #include "forms/Accessibility.h"
 #include "forms/Appearance.h"
 #include "forms/FormKeyboard.h"
+#include "forms/FrameExtents.h"
 #include "forms/QtText.h"
 #include "forms/ScreenFit.h"
 #include "forms/TApplication.h"
@@ -101,6 +102,8 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   }
   client_->setMinimumSize(extent);
   ApplyStoredGeometry();
+  // The window manager answers while the form is made ready and shown.
+  frameQuery_ = std::make_unique<FrameExtentsQuery>(*this);
   keyboard_ = std::make_unique<FormKeyboard>(*this);
   loading_ = false;
 }
@@ -202,13 +205,8 @@ void TForm::ScaleAtCreation() {
 }
 
 void TForm::ApplyStoredGeometry() {
-  QMargins frame(kAssumedBorder, kAssumedBorder + kAssumedCaption, kAssumedBorder, kAssumedBorder);
-  if (frameKnown_) {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  }
+  const QMargins frame = frame_.value_or(
+      QMargins(kAssumedBorder, kAssumedBorder + kAssumedCaption, kAssumedBorder, kAssumedBorder));
   // The screen the stored rectangle is on, else the one the window is on.
   QScreen* screen = QGuiApplication::screenAt(storedOuterGeometry_.center());
   if (screen == nullptr) screen = this->screen();
@@ -220,6 +218,13 @@ bool TForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
     case QEvent::Show:
+      // Before the window is mapped: placed once with the frame it is going to have, where
+      // the window manager tells it on request.
+      if (frameQuery_ != nullptr) {
+        frame_ = frameQuery_->Answer();
+        frameQuery_.reset();
+        if (frame_) ApplyStoredGeometry();
+      }
       // The window is exposed once the window manager has framed it, before it is painted.
       if (QWindow* window = windowHandle()) window->installEventFilter(this);
       [[fallthrough]];
@@ -242,10 +247,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 void TForm::CheckFrame() {
   // The window manager adds its frame some time after the window is mapped and says so by no
   // event of Qt's; the window's exposure, its moves and its activation come after it. As soon
-  // as the frame is known, the client area is fitted once to the stored outer size. A window
-  // that never gets a frame keeps the typical one assumed.
-  if (frameKnown_ || !isVisible() || frameGeometry() == geometry()) return;
-  frameKnown_ = true;
+  // as the frame is there, the window is placed again if it was placed with another frame
+  // (one assumed, or a window manager's answer that turned out other than its frame). A
+  // window that never gets a frame keeps the one it was placed with.
+  if (frameMeasured_ || !isVisible() || frameGeometry() == geometry()) return;
+  frameMeasured_ = true;
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins measured(inner.left() - outer.left(), inner.top() - outer.top(),
+                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (frame_ == measured) return;
+  frame_ = measured;
   ApplyStoredGeometry();
 }
 

@@ -2,10 +2,12 @@
 // scrolls when the window is smaller than their extent (AutoScroll); nothing is anchored.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ class QScrollArea;
 namespace forms {
 
 class FormKeyboard;
+class FrameExtentsQuery;
 class TApplication;
 
 class TForm : public QWidget {
@@ -57,7 +60,7 @@ class TForm : public QWidget {
 
   // Places the window with its outer frame at the stored position and outer size, moved and
   // if need be made smaller to fit the available area of its screen. Until the window
-  // manager has told us the frame's size, a typical frame is assumed.
+  // manager has told the frame's size, a typical frame is assumed.
   void ApplyStoredGeometry();
 
   // The frame assumed until the real one is known, and where none is drawn at all.
@@ -88,7 +91,11 @@ class TForm : public QWidget {
 
   TApplication* owner_;
   bool loading_ = false;
-  bool frameKnown_ = false;
+  // The frame the window is placed with: empty until the window manager has told it, by its
+  // answer to our request before the window is shown or by framing the window.
+  std::optional<QMargins> frame_;
+  std::unique_ptr<FrameExtentsQuery> frameQuery_;  // asked when made, answered when shown
+  bool frameMeasured_ = false;
   TModalResult modalResult_ = mrNone;
   HandlerRun commandRun_;
   QScrollArea* scrollArea_ = nullptr;

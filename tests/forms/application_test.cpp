@@ -1,9 +1,16 @@
 // The application object: its title, the error box, the error guard, the settings watch
 // and the creation of forms.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -201,6 +208,47 @@ class ApplicationTest : public QObject {
     forms::Application->ReplaceExceptionShower({});
   }
 
+#ifndef _WIN32
+  // Short even of what the report's box needs: the program says so on standard error and ends
+  // with exit code 1, rather than waiting on a box that cannot be shown.
+  void MemoryShortForTheReportEndsTheProgram() {
+    int channel[2];
+    QCOMPARE(pipe(channel), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(channel[1], STDERR_FILENO);
+      close(channel[0]);
+      struct ShortOfMemory : QObject {
+        bool event(QEvent* event) override {
+          if (event->type() == QEvent::User) throw std::bad_alloc();
+          return QObject::event(event);
+        }
+      } receiver;
+      forms::Application->ReplaceExceptionShower([&](const std::exception&) {
+        // The box's own showing runs short, inside Qt's event handling.
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+      });
+      QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+      for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+      _exit(99);  // not reached where the program ends as it should
+    }
+    close(channel[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    QVERIFY2(said.find("deposit: Out of memory\n") != std::string::npos, said.c_str());
+  }
+#endif
+
   void GuardWithoutError() {
     ErrorBoxProbe probe;
     int runs = 0;
@@ -225,6 +273,28 @@ class ApplicationTest : public QObject {
     QVERIFY(referenceSetBeforeBuild);
     QVERIFY(BrokenForm == nullptr);
     QVERIFY(forms::Application->MainForm() == nullptr);
+  }
+
+  // Memory that runs short where Qt's loop takes in what the window system sends, outside
+  // every event: the loop goes on, one report follows, and the program ends only when asked.
+  // Last: the application is terminated afterwards.
+  void RunGoesOnAfterMemoryRanShortOutsideEvents() {
+    int throws = 0;
+    const auto connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                             &QAbstractEventDispatcher::aboutToBlock, [&] {
+                                               if (throws++ == 0) throw std::bad_alloc();
+                                             });
+    QStringList reports;
+    forms::Application->ReplaceExceptionShower([&](const std::exception& error) {
+      reports << QString::fromUtf8(forms::ErrorMessage(error));
+      forms::Application->Terminate();
+    });
+    forms::Application->Run();
+    QObject::disconnect(connection);
+    forms::Application->ReplaceExceptionShower({});
+    QCOMPARE(reports, QStringList{"Out of memory"});
+    QVERIFY(throws > 1);
+    QVERIFY(forms::Application->Terminated());
   }
 };
 
