@@ -173,14 +173,14 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::Run() {
   if (mainForm_ != nullptr && !terminated_) mainForm_->show();
-  while (!terminated_) {
+  if (!terminated_) {
     try {
       QApplication::exec();
-      break;
     } catch (const std::bad_alloc&) {
-      // Memory ran short where Qt takes in what the window system sends, outside every
-      // event: the loop takes messages again, and the shortage is reported.
-      ReportMemoryShortage();
+      // Memory ran short where Qt takes in what the window system sends, outside every event.
+      // Qt's own state is then no longer to be trusted (its window would take no more input,
+      // not even a close), so the program ends with a line on standard error.
+      EndForLackOfMemory(kOutOfMemoryExit);
     }
   }
   terminated_ = true;

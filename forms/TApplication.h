@@ -54,8 +54,9 @@ class TApplication {
   void CreateForm(Form*& reference);
 
   // Shows the main form and takes messages until the terminate flag is set. Memory that runs
-  // short inside Qt, outside every handler, is reported as "Out of memory." and the program
-  // goes on.
+  // short inside Qt's handling of an event is reported as "Out of memory." and the program
+  // goes on; where it runs short outside every event, the program ends with exit code 1 and
+  // "deposit: Out of memory" on standard error.
   void Run();
   // Posts the quit message; the main form calls it when it closes.
   void Terminate();

@@ -209,9 +209,17 @@ class ApplicationTest : public QObject {
   }
 
 #ifndef _WIN32
-  // Short even of what the report's box needs: the program says so on standard error and ends
-  // with exit code 1, rather than waiting on a box that cannot be shown.
-  void MemoryShortForTheReportEndsTheProgram() {
+  // Where memory is too short for the program to go on, it ends with exit code 1 and says so
+  // on standard error: when even the report's box runs short (it would hold the window modal
+  // for ever), and when memory runs short where Qt's loop takes in what the window system
+  // sends, outside every event (Qt's window would take no more input).
+  void MemoryTooShortToGoOnEndsTheProgram_data() {
+    QTest::addColumn<bool>("outsideEvents");
+    QTest::newRow("the report's box runs short") << false;
+    QTest::newRow("outside every event") << true;
+  }
+  void MemoryTooShortToGoOnEndsTheProgram() {
+    QFETCH(bool, outsideEvents);
     int channel[2];
     QCOMPARE(pipe(channel), 0);
     std::fflush(nullptr);
@@ -225,13 +233,19 @@ class ApplicationTest : public QObject {
           return QObject::event(event);
         }
       } receiver;
-      forms::Application->ReplaceExceptionShower([&](const std::exception&) {
-        // The box's own showing runs short, inside Qt's event handling.
+      if (outsideEvents) {
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, [] { throw std::bad_alloc(); });
+        forms::Application->Run();
+      } else {
+        forms::Application->ReplaceExceptionShower([&](const std::exception&) {
+          // The box's own showing runs short, inside Qt's event handling.
+          QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+          QCoreApplication::processEvents();
+        });
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-      });
-      QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-      for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+      }
       _exit(99);  // not reached where the program ends as it should
     }
     close(channel[1]);
@@ -273,28 +287,6 @@ class ApplicationTest : public QObject {
     QVERIFY(referenceSetBeforeBuild);
     QVERIFY(BrokenForm == nullptr);
     QVERIFY(forms::Application->MainForm() == nullptr);
-  }
-
-  // Memory that runs short where Qt's loop takes in what the window system sends, outside
-  // every event: the loop goes on, one report follows, and the program ends only when asked.
-  // Last: the application is terminated afterwards.
-  void RunGoesOnAfterMemoryRanShortOutsideEvents() {
-    int throws = 0;
-    const auto connection = QObject::connect(QAbstractEventDispatcher::instance(),
-                                             &QAbstractEventDispatcher::aboutToBlock, [&] {
-                                               if (throws++ == 0) throw std::bad_alloc();
-                                             });
-    QStringList reports;
-    forms::Application->ReplaceExceptionShower([&](const std::exception& error) {
-      reports << QString::fromUtf8(forms::ErrorMessage(error));
-      forms::Application->Terminate();
-    });
-    forms::Application->Run();
-    QObject::disconnect(connection);
-    forms::Application->ReplaceExceptionShower({});
-    QCOMPARE(reports, QStringList{"Out of memory"});
-    QVERIFY(throws > 1);
-    QVERIFY(forms::Application->Terminated());
   }
 };
 
