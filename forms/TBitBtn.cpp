@@ -147,6 +147,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
 }
 
 void TBitBtn::SetDefault(bool on) {
+  if (default_ == on) return;
   default_ = on;
   update();
 }
@@ -160,6 +161,8 @@ void TBitBtn::SetGlyph(const QPixmap& strip, int numGlyphs, const QPixmap& large
 }
 
 void TBitBtn::SetActive(bool active) {
+  // Every change of focus in the window sets it; only a change of the face is painted.
+  if (active_ == active) return;
   active_ = active;
   update();
 }
