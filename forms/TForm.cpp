@@ -73,6 +73,9 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   InstallAccessibleInterfaces();  // before the first control, whose interface Qt keeps
   loading_ = true;
   for (const Property& property : layout.properties) ApplyFormProperty(property);
+  // Asked once the window's own settings are made; the window manager answers while the
+  // controls are made.
+  frameQuery_ = std::make_unique<FrameExtentsQuery>(*this);
 
   const MethodLookup methods = [this](std::string_view name) { return FindMethod(name); };
   for (const ControlLayout& stored : layout.controls) {
@@ -102,8 +105,6 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   }
   client_->setMinimumSize(extent);
   ApplyStoredGeometry();
-  // The window manager answers while the form is made ready and shown.
-  frameQuery_ = std::make_unique<FrameExtentsQuery>(*this);
   keyboard_ = std::make_unique<FormKeyboard>(*this);
   loading_ = false;
 }
