@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QValidator>
 
@@ -81,14 +82,36 @@ void TEdit::focusInEvent(QFocusEvent* event) {
   if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectAll();
 }
 
-void HideSelectionWhileUnfocused(QWidget& textControl) {
-  // Text controls paint an unfocused selection with the Inactive group's highlight colours.
+namespace {
+
+// Text controls paint an unfocused selection with the Inactive group's highlight colours: a
+// field once its window is inactive, the output area as soon as it lacks the focus. Those
+// colours are the control's background and text while it has a selection to hide, and the
+// active ones while it has none: a control whose two groups differ is repainted whenever its
+// window is activated or deactivated, and one without a selection has nothing to show then.
+void HideSelection(QWidget& textControl, bool selection) {
   QPalette palette = textControl.palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                   palette.color(QPalette::Inactive, QPalette::Base));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Inactive, QPalette::Text));
-  textControl.setPalette(palette);
+  palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                   palette.brush(selection ? QPalette::Inactive : QPalette::Active,
+                                 selection ? QPalette::Base : QPalette::Highlight));
+  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.brush(selection ? QPalette::Inactive : QPalette::Active,
+                                 selection ? QPalette::Text : QPalette::HighlightedText));
+  if (palette != textControl.palette()) textControl.setPalette(palette);
+}
+
+}  // namespace
+
+void HideSelectionWhileUnfocused(QLineEdit& field) {
+  HideSelection(field, field.hasSelectedText());
+  QObject::connect(&field, &QLineEdit::selectionChanged, &field,
+                   [&field] { HideSelection(field, field.hasSelectedText()); });
+}
+
+void HideSelectionWhileUnfocused(QPlainTextEdit& area) {
+  HideSelection(area, area.textCursor().hasSelection());
+  QObject::connect(&area, &QPlainTextEdit::selectionChanged, &area,
+                   [&area] { HideSelection(area, area.textCursor().hasSelection()); });
 }
 
 }  // namespace forms

@@ -16,6 +16,8 @@
 
 #include "forms/TControl.h"
 
+class QPlainTextEdit;
+
 namespace forms {
 
 class TEdit : public QLineEdit, public TControl {
@@ -44,6 +46,7 @@ class TEdit : public QLineEdit, public TControl {
 
 // Makes the selection of a text control invisible while it lacks the focus (the selection
 // itself stays): the unfocused highlight is painted in the control's own text colours.
-void HideSelectionWhileUnfocused(QWidget& textControl);
+void HideSelectionWhileUnfocused(QLineEdit& field);
+void HideSelectionWhileUnfocused(QPlainTextEdit& area);
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -422,6 +423,47 @@ class ControlsTest : public QObject {
         forms_test::StoredNumber(kLayout, "Edit1", "Height") - form_->StoredTextHeight();
     QCOMPARE(edit_->height(), QFontMetrics(edit_->font()).height() + border);
     QCOMPARE(edit_->focusPolicy(), Qt::StrongFocus);
+  }
+
+  // A selection is hidden where it is painted without the focus (the Inactive group): in the
+  // control's own background and text colours. A control without one paints both groups
+  // alike, so that the window's activation and deactivation need not repaint it.
+  void SelectionHiddenWhileUnfocused_data() {
+    QTest::addColumn<bool>("area");
+    QTest::newRow("field") << false;
+    QTest::newRow("output area") << true;
+  }
+  void SelectionHiddenWhileUnfocused() {
+    QFETCH(bool, area);
+    QWidget& control = area ? static_cast<QWidget&>(*memo_) : static_cast<QWidget&>(*edit_);
+    const auto select = [&](bool all) {
+      if (area) {
+        QTextCursor cursor = memo_->textCursor();
+        if (all) {
+          cursor.select(QTextCursor::Document);
+        } else {
+          cursor.clearSelection();
+        }
+        memo_->setTextCursor(cursor);
+      } else if (all) {
+        edit_->selectAll();
+      } else {
+        edit_->deselect();
+      }
+    };
+    edit_->SetText("12345");
+    for (const bool all : {false, true, false}) {
+      select(all);
+      const QPalette& colours = control.palette();
+      if (all) {
+        QCOMPARE(colours.color(QPalette::Inactive, QPalette::Highlight),
+                 colours.color(QPalette::Inactive, QPalette::Base));
+        QCOMPARE(colours.color(QPalette::Inactive, QPalette::HighlightedText),
+                 colours.color(QPalette::Inactive, QPalette::Text));
+      } else {
+        QVERIFY(colours.isEqual(QPalette::Active, QPalette::Inactive));
+      }
+    }
   }
 };
 
