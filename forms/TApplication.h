@@ -141,10 +141,4 @@ void Guarded(HandlerRun* run, Handler&& handler) {
   }
 }
 
-// The same for a handler of no form.
-template <typename Handler>
-void Guarded(Handler&& handler) {
-  Guarded(nullptr, std::forward<Handler>(handler));
-}
-
 }  // namespace forms

@@ -172,7 +172,7 @@ class ApplicationTest : public QObject {
     QCOMPARE(QWidget::mouseGrabber(), &window);
     ErrorBoxProbe probe;
     bool ranToTheError = false;
-    forms::Guarded([&] {
+    forms::Guarded(nullptr, [&] {
       ranToTheError = true;
       throw calc::EOverflow("Floating point overflow");
     });
@@ -266,7 +266,7 @@ class ApplicationTest : public QObject {
   void GuardWithoutError() {
     ErrorBoxProbe probe;
     int runs = 0;
-    forms::Guarded([&] { ++runs; });
+    forms::Guarded(nullptr, [&] { ++runs; });
     QCOMPARE(runs, 1);
     QTest::qWait(20);
     QVERIFY(!probe.Seen().shown);
