@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 #include <array>
 #include <utility>
@@ -98,6 +99,12 @@ QColor StoredColor(std::string_view name) {
     if (color.name == name) return QApplication::palette().color(QPalette::Active, color.role);
   }
   throw std::invalid_argument("unknown stored colour " + std::string(name));
+}
+
+void SetStoredColor(QWidget& widget, QPalette::ColorRole role, std::string_view colorName) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, StoredColor(colorName));
+  widget.setPalette(palette);
 }
 
 bool ApplyFontProperty(QFont& font, const Property& property, FontOwner owner) {

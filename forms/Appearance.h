@@ -3,11 +3,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 #include <string_view>
 
 #include "forms/Layout.h"
+
+class QWidget;
 
 namespace forms {
 
@@ -18,6 +21,10 @@ QString StandInFace(std::string_view storedFace);
 // The colour a stored system-colour name stands for ("clBtnFace", "clWindow", ...) in the
 // application's palette; throws std::invalid_argument for a name it does not know.
 QColor StoredColor(std::string_view name);
+
+// Gives `widget`'s palette, in every colour group, the colour of a stored system-colour name in
+// `role`; throws std::invalid_argument for a name it does not know.
+void SetStoredColor(QWidget& widget, QPalette::ColorRole role, std::string_view colorName);
 
 // Which widget a stored font belongs to: the form's own font keeps its size in points on every
 // screen; a control's own font is kept in pixels, and the scaling at creation multiplies it.

@@ -10,16 +10,6 @@
 
 namespace forms {
 
-namespace {
-
-void SetPaletteColor(QWidget& widget, QPalette::ColorRole role, std::string_view colorName) {
-  QPalette palette = widget.palette();
-  palette.setColor(role, StoredColor(colorName));
-  widget.setPalette(palette);
-}
-
-}  // namespace
-
 bool TControl::ApplyCommonProperty(const Property& property) {
   // Inside the member, so that an entry may set the control's tab order.
   struct CommonSetting {
@@ -59,12 +49,12 @@ bool TControl::ApplyCommonProperty(const Property& property) {
                     }},
       CommonSetting{"Font.Color",
                     [](TControl&, QWidget& widget, const Property& property) {
-                      SetPaletteColor(widget, QPalette::WindowText, StoredText(property));
-                      SetPaletteColor(widget, QPalette::Text, StoredText(property));
+                      SetStoredColor(widget, QPalette::WindowText, StoredText(property));
+                      SetStoredColor(widget, QPalette::Text, StoredText(property));
                     }},
       CommonSetting{"Color",
                     [](TControl&, QWidget& widget, const Property& property) {
-                      SetPaletteColor(widget, widget.backgroundRole(), StoredText(property));
+                      SetStoredColor(widget, widget.backgroundRole(), StoredText(property));
                     }},
   };
 

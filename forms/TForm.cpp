@@ -138,16 +138,12 @@ void TForm::ApplyFormProperty(const Property& property) {
                   }},
       FormSetting{"Color",
                   [](TForm& form, const Property& property) {
-                    QPalette colors = form.palette();
-                    colors.setColor(QPalette::Window, StoredColor(StoredText(property)));
-                    form.setPalette(colors);
+                    SetStoredColor(form, QPalette::Window, StoredText(property));
                     form.setAutoFillBackground(true);
                   }},
       FormSetting{"Font.Color",
                   [](TForm& form, const Property& property) {
-                    QPalette colors = form.palette();
-                    colors.setColor(QPalette::WindowText, StoredColor(StoredText(property)));
-                    form.setPalette(colors);
+                    SetStoredColor(form, QPalette::WindowText, StoredText(property));
                   }},
       FormSetting{"PixelsPerInch",
                   [](TForm& form, const Property& property) {
