@@ -5,12 +5,6 @@
 #include <QPointer>
 #include <QTest>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -20,10 +14,23 @@
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
+#ifndef _WIN32
+#include "tests/forms/ChildProcess.h"
+#endif
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
+
+// An object whose handling of a user event runs out of memory inside Qt's event delivery.
+struct ShortOfMemory : QObject {
+  int delivered = 0;  // user events it was given
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    ++delivered;
+    throw std::bad_alloc();
+  }
+};
 
 // A form whose stored layout names a control class that does not exist.
 const forms::FormLayout kBrokenLayout{
@@ -187,14 +194,7 @@ class ApplicationTest : public QObject {
   // is dropped, one report follows once the loop is back, whatever failed meanwhile, and the
   // program goes on to report the next shortage.
   void MemoryShortInsideQtIsReportedOnce() {
-    struct ShortOfMemory : QObject {
-      int delivered = 0;
-      bool event(QEvent* event) override {
-        if (event->type() != QEvent::User) return QObject::event(event);
-        ++delivered;
-        throw std::bad_alloc();
-      }
-    } receiver;
+    ShortOfMemory receiver;
     QStringList reports;
     forms::Application->ReplaceExceptionShower([&](const std::exception& error) {
       reports << QString::fromUtf8(forms::ErrorMessage(error));
@@ -220,19 +220,9 @@ class ApplicationTest : public QObject {
   }
   void MemoryTooShortToGoOnEndsTheProgram() {
     QFETCH(bool, outsideEvents);
-    int channel[2];
-    QCOMPARE(pipe(channel), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(channel[1], STDERR_FILENO);
-      close(channel[0]);
-      struct ShortOfMemory : QObject {
-        bool event(QEvent* event) override {
-          if (event->type() == QEvent::User) throw std::bad_alloc();
-          return QObject::event(event);
-        }
-      } receiver;
+    const forms_test::ChildOutcome child = forms_test::RunInChild([&](int channel) {
+      dup2(channel, STDERR_FILENO);
+      ShortOfMemory receiver;
       if (outsideEvents) {
         QObject::connect(QAbstractEventDispatcher::instance(),
                          &QAbstractEventDispatcher::aboutToBlock, [] { throw std::bad_alloc(); });
@@ -246,17 +236,11 @@ class ApplicationTest : public QObject {
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
       }
-      _exit(99);  // not reached where the program ends as it should
-    }
-    close(channel[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-      said.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+      return 99;  // not reached where the program ends as it should
+    });
+    const std::string& said = child.written;
+    const int status = child.status;
+    QVERIFY(status != -1);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 1);
     QVERIFY2(said.find("deposit: Out of memory\n") != std::string::npos, said.c_str());

@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +29,7 @@
 #include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
 #include "platform/Platform.h"
+#include "tests/forms/ChildProcess.h"
 #include "tests/forms/ErrorBoxProbe.h"
 
 namespace {
@@ -136,27 +136,12 @@ int RunCapped(const Scenario& scenario, int headroomMiB, int report, int argc, c
 
 Outcome RunChild(const Scenario& scenario, int headroomMiB, int argc, char** argv) {
   Outcome outcome;
-  int channel[2];
-  if (pipe(channel) != 0) return outcome;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
+  const forms_test::ChildOutcome child = forms_test::RunInChild([&](int report) {
     alarm(kChildSeconds);
-    close(channel[0]);
-    const int code = RunCapped(scenario, headroomMiB, channel[1], argc, argv);
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  close(channel[1]);
-  std::string report;
-  char buffer[1 << 16];
-  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) != 0;) {
-    if (got > 0) report.append(buffer, static_cast<std::size_t>(got));
-    if (got < 0 && errno != EINTR) break;
-  }
-  close(channel[0]);
-  while (waitpid(child, &outcome.status, 0) < 0 && errno == EINTR) {
-  }
+    return RunCapped(scenario, headroomMiB, report, argc, argv);
+  });
+  outcome.status = child.status;
+  const std::string& report = child.written;
   std::istringstream fields(report);
   fields >> outcome.usedMiB >> outcome.limitMiB >> outcome.threadStarts;
   fields.get();
