@@ -19,7 +19,6 @@
 #include "calc/ErrorText.h"
 #include "forms/QtText.h"
 #include "forms/ScreenFit.h"
-#include "forms/TForm.h"
 
 namespace forms {
 
@@ -240,15 +239,7 @@ void ErrorBox::FitToAvailableArea() {
 }
 
 QMargins ErrorBox::FrameMargins() const {
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  if (outer == inner) {
-    // Not framed yet, or never: a typical frame.
-    return {TForm::kAssumedBorder, TForm::kAssumedBorder + TForm::kAssumedCaption,
-            TForm::kAssumedBorder, TForm::kAssumedBorder};
-  }
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+  return MeasuredFrame(*this).value_or(kAssumedFrame);
 }
 
 QLabel* ErrorBox::TextLabel() const {

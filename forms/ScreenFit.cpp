@@ -1,5 +1,7 @@
 #include "forms/ScreenFit.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace forms {
@@ -13,6 +15,14 @@ int FitSpan(int start, int length, int first, int room) {
 }
 
 }  // namespace
+
+std::optional<QMargins> MeasuredFrame(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  if (outer == inner) return std::nullopt;
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
 
 QRect FitToScreen(const QRect& storedOuter, const QMargins& frame, const QRect& available) {
   QRect outer = storedOuter;

@@ -4,7 +4,19 @@
 #include <QMargins>
 #include <QRect>
 
+#include <optional>
+
+class QWidget;
+
 namespace forms {
+
+// The frame assumed around a window until its window manager's frame is known, and where none
+// is drawn at all: a typical one, 4 pixels each side and a caption of 19 below the top one.
+inline constexpr QMargins kAssumedFrame(4, 4 + 19, 4, 4);
+
+// The frame the window manager has put around `window`, as Qt knows it: empty while it has
+// none (not yet framed, or never).
+std::optional<QMargins> MeasuredFrame(const QWidget& window);
 
 // The window's geometry inside its frame `frame` for a stored outer rectangle: the stored
 // place and size where the outer rectangle fits in `available` (the screen less its panels);

@@ -202,8 +202,7 @@ void TForm::ScaleAtCreation() {
 }
 
 void TForm::ApplyStoredGeometry() {
-  const QMargins frame = frame_.value_or(
-      QMargins(kAssumedBorder, kAssumedBorder + kAssumedCaption, kAssumedBorder, kAssumedBorder));
+  const QMargins frame = frame_.value_or(kAssumedFrame);
   // The screen the stored rectangle is on, else the one the window is on.
   QScreen* screen = QGuiApplication::screenAt(storedOuterGeometry_.center());
   if (screen == nullptr) screen = this->screen();
@@ -247,12 +246,10 @@ void TForm::CheckFrame() {
   // as the frame is there, the window is placed again if it was placed with another frame
   // (one assumed, or a window manager's answer that turned out other than its frame). A
   // window that never gets a frame keeps the one it was placed with.
-  if (frameMeasured_ || !isVisible() || frameGeometry() == geometry()) return;
+  if (frameMeasured_ || !isVisible()) return;
+  const std::optional<QMargins> measured = MeasuredFrame(*this);
+  if (!measured) return;
   frameMeasured_ = true;
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  const QMargins measured(inner.left() - outer.left(), inner.top() - outer.top(),
-                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
   if (frame_ == measured) return;
   frame_ = measured;
   ApplyStoredGeometry();

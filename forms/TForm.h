@@ -63,10 +63,6 @@ class TForm : public QWidget {
   // manager has told the frame's size, a typical frame is assumed.
   void ApplyStoredGeometry();
 
-  // The frame assumed until the real one is known, and where none is drawn at all.
-  static constexpr int kAssumedBorder = 4;
-  static constexpr int kAssumedCaption = 19;
-
  protected:
   // Builds the window and its controls from `layout`: the form's settings, then each
   // control's settings in stored order, then the scaling at creation and every control's
