@@ -27,11 +27,18 @@ class FrameExtentsQuery {
   // where the native window was made anew since the question.
   std::optional<QMargins> Answer() const;
 
+  // Whether the question was asked, that is, whether a window manager frames the window.
+  bool Asked() const { return asked_ != 0; }
+
  private:
   QWidget& window_;
   std::uintptr_t asked_ = 0;          // the native window asked about; 0: nothing asked
   std::uint32_t answerProperty_ = 0;  // where the answer goes
   std::chrono::steady_clock::time_point deadline_;
 };
+
+// Sends the requests made so far (such as showing a window) to the window system now, rather
+// than when Qt's event loop next runs. Nothing to do on other window systems.
+void SendPendingRequests();
 
 }  // namespace forms

@@ -10,4 +10,6 @@ std::optional<QMargins> FrameExtentsQuery::Answer() const {
   return std::nullopt;
 }
 
+void SendPendingRequests() {}
+
 }  // namespace forms

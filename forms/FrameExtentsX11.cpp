@@ -134,4 +134,8 @@ std::optional<QMargins> FrameExtentsQuery::Answer() const {
   }
 }
 
+void SendPendingRequests() {
+  if (xcb_connection_t* connection = Connection()) xcb_flush(connection);
+}
+
 }  // namespace forms

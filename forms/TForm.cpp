@@ -1,8 +1,10 @@
 #include "forms/TForm.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -74,8 +76,9 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   loading_ = true;
   for (const Property& property : layout.properties) ApplyFormProperty(property);
   // Asked once the window's own settings are made; the window manager answers while the
-  // controls are made.
+  // controls are made, or, for the main window, before it is shown right away.
   frameQuery_ = std::make_unique<FrameExtentsQuery>(*this);
+  if (ShowsWhileBuilding()) ShowBeforeControls();
 
   const MethodLookup methods = [this](std::string_view name) { return FindMethod(name); };
   for (const ControlLayout& stored : layout.controls) {
@@ -83,6 +86,8 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
     control->Widget()->setObjectName(FromUtf8(stored.name));
     controls_.emplace_back(std::string(stored.name), control);
     for (const Property& property : stored.properties) control->ApplyProperty(property, methods);
+    // A child made after its window is shown stays hidden until it is shown itself.
+    if (isVisible()) control->Widget()->show();
   }
 
   ScaleAtCreation();
@@ -105,6 +110,9 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   }
   client_->setMinimumSize(extent);
   ApplyStoredGeometry();
+  // Shown while it was built: the client area is laid out now, before the window's first
+  // paint, rather than when Qt's event loop gets to it.
+  if (isVisible()) QWidget::layout()->activate();
   keyboard_ = std::make_unique<FormKeyboard>(*this);
   loading_ = false;
 }
@@ -208,6 +216,28 @@ void TForm::ApplyStoredGeometry() {
   if (screen == nullptr) screen = this->screen();
   const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
   setGeometry(FitToScreen(storedOuterGeometry_, frame, available));
+}
+
+bool TForm::ShowsWhileBuilding() const {
+  // The main window, where a window manager frames it: framing takes it milliseconds.
+  return owner_ != nullptr && owner_->MainForm() == nullptr && frameQuery_->Asked();
+}
+
+void TForm::ShowBeforeControls() {
+  // The window is mapped at its place as soon as that is known, so that the window manager
+  // frames it while the controls are made; nothing is painted before the event loop runs,
+  // by which time every control is there. Showing must not wait for anything else:
+  // - Qt's accessibility bridge connects to the session bus when it first hears of a shown
+  //   widget, which takes a while; it does so now, while the window manager answers the
+  //   question about the frame;
+  // - a shown client area would be laid out at once, measuring text with fonts not yet
+  //   loaded; it follows once the window has gone to the window system.
+  QAccessible::isActive();
+  ApplyStoredGeometry();
+  scrollArea_->hide();
+  show();
+  SendPendingRequests();
+  scrollArea_->show();
 }
 
 bool TForm::event(QEvent* event) {

@@ -2,11 +2,56 @@
 // is placed once, before it is first shown, with its outer rectangle the stored one, and
 // nothing resizes it once it is on the screen. Run by frame_end_to_end.sh on a screen of its
 // own; elsewhere it is skipped.
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
 #include "tests/forms/RunWithMainWindow.h"
+
+namespace {
+
+// The main window when its native window is first shown, that is, when it is mapped, and
+// when it is first exposed, where its first paint follows: watched from before the window is
+// made, since the program may show it as soon as it knows its place.
+struct {
+  QRect mapped;
+  qsizetype fieldsWhenMapped = -1;
+  qsizetype fieldsShownWhenExposed = -1;
+  bool areaFillsWindowWhenExposed = false;
+} seen;
+
+forms::TForm* FormOfWindow(const QWindow* window) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->windowHandle() == window) return dynamic_cast<forms::TForm*>(widget);
+  }
+  return nullptr;
+}
+
+class MainWindowWatch final : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(watched);
+    forms::TForm* form = window != nullptr ? FormOfWindow(window) : nullptr;
+    if (form == nullptr) return false;
+    if (event->type() == QEvent::Show && seen.mapped.isNull()) {
+      seen.mapped = window->geometry();
+      seen.fieldsWhenMapped = form->findChildren<QLineEdit*>().size();
+    }
+    if (event->type() == QEvent::Expose && seen.fieldsShownWhenExposed < 0) {
+      seen.fieldsShownWhenExposed = 0;
+      for (const QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        if (field->isVisible()) ++seen.fieldsShownWhenExposed;
+      }
+      seen.areaFillsWindowWhenExposed = form->ScrollArea()->geometry() == form->rect();
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 class FrameTest : public QObject {
   Q_OBJECT
@@ -14,21 +59,35 @@ class FrameTest : public QObject {
  private slots:
   void PlacedOnceWithTheStoredOuterRectangle() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X screen");
-    // The native window, as showing would make it; the geometry it is mapped with.
-    Form1->winId();
-    QRect mapped;
-    QObject::connect(Form1->windowHandle(), &QWindow::visibleChanged, Form1, [&](bool visible) {
-      if (visible && mapped.isNull()) mapped = Form1->geometry();
-    });
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     // Time for the window manager to frame and activate it, and for any refit to follow.
     QTest::qWait(500);
     QCOMPARE(Form1->frameGeometry(), QRect(175, 112, 612, 476));
-    QCOMPARE(mapped, Form1->geometry());
+    QCOMPARE(seen.mapped, Form1->geometry());
+  }
+
+  // The window is mapped before its controls are made, so that the window manager frames it
+  // meanwhile; its first paint comes once every control is there and laid out.
+  void MappedWhileBuiltAndWholeWhenFirstPainted() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X screen");
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(seen.fieldsWhenMapped, 0);
+    QCOMPARE(seen.fieldsShownWhenExposed, 3);
+    QVERIFY(seen.areaFillsWindowWhenExposed);
   }
 };
 
-const forms_test::TestProgram forms_test::kTestProgram = kMainWindowProgram<FrameTest>;
+namespace {
+
+int RunWatchingTheMap(int argc, char** argv) {
+  static MainWindowWatch watch;
+  qApp->installEventFilter(&watch);
+  return RunOnMainWindow<FrameTest>(argc, argv);
+}
+
+}  // namespace
+
+const forms_test::TestProgram forms_test::kTestProgram{"de_DE.UTF-8", &RunWatchingTheMap};
 
 #include "frame_test.moc"
