@@ -230,14 +230,18 @@ void TForm::ShowBeforeControls() {
   // - Qt's accessibility bridge connects to the session bus when it first hears of a shown
   //   widget, which takes a while; it does so now, while the window manager answers the
   //   question about the frame;
-  // - a shown client area would be laid out at once, measuring text with fonts not yet
-  //   loaded; it follows once the window has gone to the window system.
+  // - the window's layout would measure the client area's text at once, loading the fonts;
+  //   it is off until the window has gone to the window system, and the client area follows
+  //   then.
   QAccessible::isActive();
   ApplyStoredGeometry();
+  QLayout* fill = QWidget::layout();
+  fill->setEnabled(false);
   scrollArea_->hide();
   show();
   SendPendingRequests();
   scrollArea_->show();
+  fill->setEnabled(true);
 }
 
 bool TForm::event(QEvent* event) {
