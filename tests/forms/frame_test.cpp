@@ -33,14 +33,17 @@ forms::TForm* FormOfWindow(const QWindow* window) {
 class MainWindowWatch final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Every event of the program passes here: only the two looked for go on to find the form.
+    const bool firstShow = event->type() == QEvent::Show && seen.mapped.isNull();
+    const bool firstExpose = event->type() == QEvent::Expose && seen.fieldsShownWhenExposed < 0;
+    if (!firstShow && !firstExpose) return false;
     auto* window = qobject_cast<QWindow*>(watched);
     forms::TForm* form = window != nullptr ? FormOfWindow(window) : nullptr;
     if (form == nullptr) return false;
-    if (event->type() == QEvent::Show && seen.mapped.isNull()) {
+    if (firstShow) {
       seen.mapped = window->geometry();
       seen.fieldsWhenMapped = form->findChildren<QLineEdit*>().size();
-    }
-    if (event->type() == QEvent::Expose && seen.fieldsShownWhenExposed < 0) {
+    } else {
       seen.fieldsShownWhenExposed = 0;
       for (const QLineEdit* field : form->findChildren<QLineEdit*>()) {
         if (field->isVisible()) ++seen.fieldsShownWhenExposed;
