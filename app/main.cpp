@@ -37,7 +37,12 @@ class FontConfigurationReader {
   FontConfigurationReader() {
 #ifdef DEPOSIT_FONTCONFIG
     try {
-      thread_ = std::thread([] { FcInit(); });
+      // Placed beside the main thread, the reader would take the processor from it for a time
+      // slice (4 ms) while the application object is being made.
+      thread_ = std::thread([starter = platform::CurrentProcessor()] {
+        platform::KeepOffProcessor(starter);
+        FcInit();
+      });
     } catch (const std::system_error&) {
       // No thread to spare: Qt reads the configuration itself when it first needs it.
     }

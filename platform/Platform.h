@@ -22,6 +22,16 @@ void UseUserDefaultLocale();
 // the output area rather than to heaps reserved and unused.
 void ShareOneHeap();
 
+// The processor the calling thread runs on at this moment; -1 where that cannot be had.
+int CurrentProcessor();
+
+// Moves the calling thread off `processor` (a value of CurrentProcessor) and keeps it off.
+// A thread started by a busy thread may be placed on that thread's processor, and the two then
+// take turns in time slices of milliseconds while other processors idle; a helper thread calls
+// this first thing with its starter's processor. Does nothing where the processor is unknown,
+// is the only one the thread may use, or the system has no such setting.
+void KeepOffProcessor(int processor);
+
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.
 class MachineSettings {

@@ -4,6 +4,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <signal.h>
 #include <unistd.h>
 
@@ -45,6 +48,28 @@ void ShareOneHeap() {
   // glibc's arenas: one for each thread that finds the others busy, 64 MiB of address space each
   // on 64-bit systems.
   mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+int CurrentProcessor() {
+#if defined(__linux__)
+  return sched_getcpu();
+#else
+  return -1;
+#endif
+}
+
+void KeepOffProcessor(int processor) {
+#if defined(__linux__)
+  if (processor < 0 || processor >= CPU_SETSIZE) return;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return;
+  CPU_CLR(processor, &allowed);
+  // A failure leaves the thread where the scheduler put it, which is only slower.
+  sched_setaffinity(0, sizeof allowed, &allowed);
+#else
+  (void)processor;
 #endif
 }
 

@@ -25,6 +25,14 @@ void ShareOneHeap() {
   // The process heap is one already, and a thread reserves only its stack.
 }
 
+int CurrentProcessor() {
+  // No helper thread here needs it: the font configuration is read ahead only where Qt uses
+  // fontconfig.
+  return -1;
+}
+
+void KeepOffProcessor(int /*processor*/) {}
+
 void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
 }
