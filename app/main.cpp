@@ -38,9 +38,11 @@ class FontConfigurationReader {
 #ifdef DEPOSIT_FONTCONFIG
     try {
       // Placed beside the main thread, the reader would take the processor from it for a time
-      // slice (4 ms) while the application object is being made.
+      // slice (4 ms) while the application object is being made; placed beside the display
+      // server, it would keep the server from answering the application object.
       thread_ = std::thread([starter = platform::CurrentProcessor()] {
         platform::KeepOffProcessor(starter);
+        platform::GiveWayToOtherWork();
         FcInit();
       });
     } catch (const std::system_error&) {

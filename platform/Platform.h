@@ -32,6 +32,12 @@ int CurrentProcessor();
 // is the only one the thread may use, or the system has no such setting.
 void KeepOffProcessor(int processor);
 
+// Gives the calling thread the lowest priority, and it alone: any other work on its processor,
+// of this program or another, then runs first. For a helper that only reads ahead what the
+// main thread would otherwise read itself, and that must not keep the display server from
+// answering the main thread. Does nothing where the system has no such setting.
+void GiveWayToOtherWork();
+
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.
 class MachineSettings {

@@ -6,6 +6,7 @@
 #include <locale.h>
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
 #endif
 #include <signal.h>
 #include <unistd.h>
@@ -51,6 +52,10 @@ void ShareOneHeap() {
 #endif
 }
 
+namespace {
+constexpr int kLowestPriority = 19;  // the highest nice value
+}  // namespace
+
 int CurrentProcessor() {
 #if defined(__linux__)
   return sched_getcpu();
@@ -70,6 +75,14 @@ void KeepOffProcessor(int processor) {
   sched_setaffinity(0, sizeof allowed, &allowed);
 #else
   (void)processor;
+#endif
+}
+
+void GiveWayToOtherWork() {
+#if defined(__linux__)
+  // On Linux the nice value belongs to the thread named; elsewhere it would be the whole
+  // process's. A failure leaves the thread as it was.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
 #endif
 }
 

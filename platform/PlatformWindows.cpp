@@ -33,6 +33,8 @@ int CurrentProcessor() {
 
 void KeepOffProcessor(int /*processor*/) {}
 
+void GiveWayToOtherWork() {}
+
 void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
 }

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <thread>
 
 #include "platform/Platform.h"
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
 namespace {
 
 // Each case runs on a thread of its own, as the helper thread that uses these does, so that a
-// narrowed set of processors never outlives the case.
+// narrowed set of processors or a lowered priority never outlives the case.
 template <typename Case>
 void OnOwnThread(Case body) {
   std::thread thread(body);
@@ -70,6 +73,24 @@ TEST(KeepOffProcessor, IgnoresAnUnknownOrImpossibleProcessor) {
       EXPECT_TRUE(CPU_EQUAL(&after, &before));
     });
   }
+}
+int NiceValueOf(pid_t thread) {
+  errno = 0;
+  const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+  EXPECT_EQ(errno, 0);
+  return value;
+}
+
+TEST(GiveWayToOtherWork, LowersTheCallingThreadOnly) {
+  const pid_t mainThread = gettid();
+  const int mainBefore = NiceValueOf(mainThread);
+  OnOwnThread([mainThread, mainBefore] {
+    GiveWayToOtherWork();
+    EXPECT_EQ(NiceValueOf(gettid()), 19);
+    EXPECT_EQ(NiceValueOf(mainThread), mainBefore);
+  });
+  // A thread started afterwards starts from the main thread's value, not the helper's.
+  OnOwnThread([mainBefore] { EXPECT_EQ(NiceValueOf(gettid()), mainBefore); });
 }
 #else
 TEST(KeepOffProcessor, DoesNothingWhereTheProcessorIsNotKnown) {
