@@ -38,11 +38,10 @@ class FontConfigurationReader {
 #ifdef DEPOSIT_FONTCONFIG
     try {
       // Placed beside the main thread, the reader would take the processor from it for a time
-      // slice (4 ms) while the application object is being made; placed beside the display
-      // server, it would keep the server from answering the application object.
+      // slice (4 ms) while the application object is being made. Its priority stays: lowered,
+      // it would wait behind any busy program, and the main thread waits for it.
       thread_ = std::thread([starter = platform::CurrentProcessor()] {
-        platform::KeepOffProcessor(starter);
-        platform::GiveWayToOtherWork();
+        platform::MoveOffProcessor(starter);
         FcInit();
       });
     } catch (const std::system_error&) {

@@ -25,18 +25,14 @@ void ShareOneHeap();
 // The processor the calling thread runs on at this moment; -1 where that cannot be had.
 int CurrentProcessor();
 
-// Moves the calling thread off `processor` (a value of CurrentProcessor) and keeps it off.
-// A thread started by a busy thread may be placed on that thread's processor, and the two then
-// take turns in time slices of milliseconds while other processors idle; a helper thread calls
-// this first thing with its starter's processor. Does nothing where the processor is unknown,
-// is the only one the thread may use, or the system has no such setting.
-void KeepOffProcessor(int processor);
-
-// Gives the calling thread the lowest priority, and it alone: any other work on its processor,
-// of this program or another, then runs first. For a helper that only reads ahead what the
-// main thread would otherwise read itself, and that must not keep the display server from
-// answering the main thread. Does nothing where the system has no such setting.
-void GiveWayToOtherWork();
+// Moves the calling thread to another processor than `processor` (a value of
+// CurrentProcessor), once: the scheduler may place it anywhere again later, as when the other
+// processors are all busy. A thread started by a busy thread may be placed on that thread's
+// processor, and the two then take turns in time slices of milliseconds while other
+// processors idle; a helper thread calls this first thing with its starter's processor. Does
+// nothing where the processor is unknown, is the only one the thread may use, or the system
+// has no such setting.
+void MoveOffProcessor(int processor);
 
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.

@@ -6,7 +6,6 @@
 #include <locale.h>
 #if defined(__linux__)
 #include <sched.h>
-#include <sys/resource.h>
 #endif
 #include <signal.h>
 #include <unistd.h>
@@ -52,10 +51,6 @@ void ShareOneHeap() {
 #endif
 }
 
-namespace {
-constexpr int kLowestPriority = 19;  // the highest nice value
-}  // namespace
-
 int CurrentProcessor() {
 #if defined(__linux__)
   return sched_getcpu();
@@ -64,25 +59,21 @@ int CurrentProcessor() {
 #endif
 }
 
-void KeepOffProcessor(int processor) {
+void MoveOffProcessor(int processor) {
 #if defined(__linux__)
   if (processor < 0 || processor >= CPU_SETSIZE) return;
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
   if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return;
-  CPU_CLR(processor, &allowed);
-  // A failure leaves the thread where the scheduler put it, which is only slower.
+  // Narrowing the set moves the thread at once; widening it again moves nothing, and leaves
+  // the scheduler free to use every processor once the start is over. A failure leaves the
+  // thread where the scheduler put it, which is only slower.
+  cpu_set_t elsewhere = allowed;
+  CPU_CLR(processor, &elsewhere);
+  if (sched_setaffinity(0, sizeof elsewhere, &elsewhere) != 0) return;
   sched_setaffinity(0, sizeof allowed, &allowed);
 #else
   (void)processor;
-#endif
-}
-
-void GiveWayToOtherWork() {
-#if defined(__linux__)
-  // On Linux the nice value belongs to the thread named; elsewhere it would be the whole
-  // process's. A failure leaves the thread as it was.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
 #endif
 }
 

@@ -31,9 +31,7 @@ int CurrentProcessor() {
   return -1;
 }
 
-void KeepOffProcessor(int /*processor*/) {}
-
-void GiveWayToOtherWork() {}
+void MoveOffProcessor(int /*processor*/) {}
 
 void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
