@@ -54,6 +54,7 @@ class FontConfigurationReader {
 };
 
 // The directory of this program, with a closing slash; empty where it cannot be had.
+// Absolute: the system names the program by its full path.
 std::string ProgramDirectory() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -66,6 +67,12 @@ std::string ProgramDirectory() {
 // once installed. Null, with the loader's reason in `failure`, when neither loads.
 void* LoadWindowLibrary(std::string& failure) {
   const std::string directory = ProgramDirectory();
+  // Only from where the program lies: a name alone would be looked for on the loader's path,
+  // which the environment sets.
+  if (directory.empty()) {
+    failure = "cannot tell where the program lies";
+    return nullptr;
+  }
   for (const std::string& place : {directory, directory + DEPOSIT_WINDOW_INSTALLED_DIR "/"}) {
     const std::string path = place + DEPOSIT_WINDOW_LIBRARY;
     if (access(path.c_str(), F_OK) != 0) continue;
