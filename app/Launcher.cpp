@@ -24,8 +24,8 @@
 
 namespace {
 
-// Reads the font configuration on a thread of its own. The font library guards its own
-// state: a text measured before the thread ends would only have it read twice.
+// Reads the font configuration on a thread of its own. The main thread waits for it only
+// once the window's code and Qt are loaded, which takes longer.
 class FontConfigurationReader {
  public:
   FontConfigurationReader() {
