@@ -73,7 +73,8 @@ void* LoadWindowLibrary(std::string& failure) {
     failure = "cannot tell where the program lies";
     return nullptr;
   }
-  for (const std::string& place : {directory, directory + DEPOSIT_WINDOW_INSTALLED_DIR "/"}) {
+  const std::string installed = directory + DEPOSIT_WINDOW_INSTALLED_DIR "/";
+  for (const std::string& place : {directory, installed}) {
     const std::string path = place + DEPOSIT_WINDOW_LIBRARY;
     if (access(path.c_str(), F_OK) != 0) continue;
     // Every symbol now: a library that does not fit fails here, not in the middle of a run.
@@ -82,8 +83,7 @@ void* LoadWindowLibrary(std::string& failure) {
     failure = reason != nullptr ? reason : path;
     return nullptr;
   }
-  failure = "cannot find " DEPOSIT_WINDOW_LIBRARY " beside the program or in " + directory +
-            DEPOSIT_WINDOW_INSTALLED_DIR;
+  failure = "cannot find " DEPOSIT_WINDOW_LIBRARY " beside the program or in " + installed;
   return nullptr;
 }
 
