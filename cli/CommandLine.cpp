@@ -29,8 +29,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Options are recognised only before the first number, and only when spelled\n"
     "out in full; any other argument that starts with -- there is wrong use.\n"
-    "  --decimal-mark=C  write numbers with the one-byte decimal mark C instead of\n"
-    "                    the one of the user's locale\n"
+    "  --decimal-mark=C  write numbers with the decimal mark C instead of the one\n"
+    "                    of the user's locale: one printable ASCII character other\n"
+    "                    than a digit, '+', '-', 'E' and 'e'\n"
     "  --format=FORMAT   'lines' (the default): the lines described above;\n"
     "                    'csv': the header \"period,amount\", one row per period with\n"
     "                    its number from 1 and the amount at its start, then the\n"
@@ -97,11 +98,24 @@ CommandLine Only(CommandLine::Action action) {
   return line;
 }
 
+// Whether numbers written with `mark` still read as numbers, one to a line: a digit, a sign
+// or an exponent letter would run into the digits around it, a control byte would split the
+// line or act on the terminal, and a byte from 0x80 up is no character of UTF-8 by itself.
+bool ReadableDecimalMark(char mark) {
+  const auto byte = static_cast<unsigned char>(mark);
+  constexpr std::string_view kPartsOfNumbers = "0123456789+-Ee";
+  return byte >= 0x20 && byte < 0x7F && kPartsOfNumbers.find(mark) == std::string_view::npos;
+}
+
 // Sets the option's value on `run`, or gives the reason it cannot be set.
 std::optional<std::string> Apply(OptionKind kind, std::string_view value, RunOptions& run) {
   if (kind == OptionKind::kDecimalMark) {
     if (value.size() != 1) {
       return "invalid decimal mark " + QuotedText(value) + ": it must be exactly one byte";
+    }
+    if (!ReadableDecimalMark(value.front())) {
+      return "invalid decimal mark " + QuotedText(value) +
+             ": it must be a printable ASCII character other than a digit, '+', '-', 'E' and 'e'";
     }
     run.decimalMark = value.front();
     return std::nullopt;

@@ -141,6 +141,33 @@ case $group in
       --decimal-mark= 100 5 3
     wrong_use "mark of two UTF-8 bytes" "invalid decimal mark '٫': it must be exactly one byte" \
       --decimal-mark ٫ 100 5 3
+    # A mark must leave every number readable on its line. Each case: name, mark, the mark as
+    # echoed.
+    marks=(
+      "a digit" 5 "'5'"
+      "a plus sign" + "'+'"
+      "a minus sign" - "'-'"
+      "the exponent letter" E "'E'"
+      "the small exponent letter" e "'e'"
+      "a line break" $'\n' "''\$'\\n'"
+      "a carriage return" $'\r' "''\$'\\r'"
+      "the last control byte before the space" $'\x1f' "''\$'\\037'"
+      "delete" $'\x7f' "''\$'\\177'"
+      "the first byte from 0x80" $'\x80' "''\$'\\200'"
+      "the last byte" $'\xff' "''\$'\\377'"
+    )
+    for ((i = 0; i < ${#marks[@]}; i += 3)); do
+      name=${marks[i]} mark=${marks[i + 1]} quoted=${marks[i + 2]}
+      # No Windows command line carries bytes that are no UTF-8.
+      if ((windows)) && ! iconv -f UTF-8 -t UTF-8 <<<"$mark" >/dev/null 2>&1; then continue; fi
+      wrong_use "mark: $name" "invalid decimal mark $quoted: it must be a printable ASCII character other than a digit, '+', '-', 'E' and 'e'" \
+        --decimal-mark "$mark" 100 5 3
+    done
+    # The printable characters at both ends of the range, and the letters around "E", are taken.
+    for mark in ' ' '~' D F d f; do
+      expect "mark: '$mark' is taken" 0 $'100\n105\n'$sep$'\n110'"$mark"'25 увеличилась в 1'"$mark"$'1025 раз\n\n' "" \
+        --decimal-mark "$mark" 100 5 2
+    done
     wrong_use "mark without its value" "option '--decimal-mark' requires a value" --decimal-mark
     wrong_use "format without its value" "option '--format' requires a value" --format
     wrong_use "unknown format" "invalid format 'xml': it must be 'lines' or 'csv'" \
