@@ -2,8 +2,10 @@
 // carrying its message; the error box shows that message.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace calc {
@@ -20,20 +22,43 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-// A text that is no whole number in range. The message names the text; the text also goes
-// along as it was, for a caller that shows it in a form of its own (a terminal, where its
-// control bytes must not arrive raw).
+// A text that is no whole number in range. The message echoes the text between quote marks
+// and then says what is wrong with it; the error also tells where the text lies in it, for a
+// caller that shows the text in a form of its own (a terminal, where its control bytes must
+// not arrive raw; a window, where its direction must not turn the words around it).
 class EConvertError final : public Exception {
  public:
+  // An error made from a message alone: it echoes no text.
   using Exception::Exception;
-  EConvertError(std::string message, std::string text)
-      : Exception(std::move(message)), text_(std::move(text)) {}
-  // The rejected text, or empty when the error was made from a message alone.
-  const std::string& Text() const noexcept { return text_; }
+  // The message "'TEXT'" and then `rest`.
+  EConvertError(std::string_view text, std::string_view rest)
+      : Exception(Echoing(text, rest)), textSize_(text.size()) {}
+
+  bool EchoesText() const noexcept { return textSize_ != kNoText; }
+  // The text between the quote marks, and the message after the closing one; both empty where
+  // the message echoes no text.
+  std::string_view Text() const noexcept {
+    return EchoesText() ? std::string_view(Message()).substr(1, textSize_) : std::string_view();
+  }
+  std::string_view AfterText() const noexcept {
+    return EchoesText() ? std::string_view(Message()).substr(textSize_ + 2) : std::string_view();
+  }
   [[noreturn]] void Raise() const override { throw *this; }
 
  private:
-  std::string text_;
+  static constexpr std::size_t kNoText = std::string_view::npos;
+
+  static std::string Echoing(std::string_view text, std::string_view rest) {
+    std::string message;
+    message.reserve(text.size() + rest.size() + 2);
+    message += '\'';
+    message += text;
+    message += '\'';
+    message += rest;
+    return message;
+  }
+
+  std::size_t textSize_ = kNoText;
 };
 
 // Errors made from a fault of the machine rather than raised by the program itself.

@@ -4,9 +4,7 @@
 // text of any length can overflow it.
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
@@ -113,12 +111,7 @@ std::int32_t TextToInt(std::string_view text) {
   std::int32_t value = 0;
   if (detail::ReadShortDecimal(text, value)) return value;
   if (const std::optional<std::int32_t> parsed = detail::ParseInteger(text)) return *parsed;
-  std::string message;
-  message.reserve(text.size() + 32);
-  message += '\'';
-  message += text;
-  message += "' is not a valid integer value";
-  throw EConvertError(std::move(message), std::string(text));
+  throw EConvertError(text, " is not a valid integer value");
 }
 
 }  // namespace calc

@@ -8,7 +8,6 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "calc/ErrorText.h"
@@ -32,16 +31,9 @@ constexpr int kExitWrongUse = 2;
 // The error's message as the terminal gets it: a rejected text is shown quoted, so that
 // none of its bytes reaches the terminal raw; the rest of the message is the core's own.
 std::string ShownMessage(const calc::Exception& error) {
-  std::string_view message = error.Message();
-  if (const auto* convert = dynamic_cast<const calc::EConvertError*>(&error)) {
-    const std::string& text = convert->Text();
-    const std::string asNamed = "'" + text + "'";
-    if (message.starts_with(asNamed)) {
-      message.remove_prefix(asNamed.size());
-      return calc::WithFullStop(cli::QuotedText(text) + std::string(message));
-    }
-  }
-  return calc::WithFullStop(message);
+  const auto* convert = dynamic_cast<const calc::EConvertError*>(&error);
+  if (convert == nullptr || !convert->EchoesText()) return calc::WithFullStop(error.Message());
+  return cli::QuotedText(convert->Text()) + calc::WithFullStop(convert->AfterText());
 }
 
 // The message for standard output that failed, or nothing when its reader went away: a

@@ -120,28 +120,25 @@ bool WrapAnywhereToo(QLabel& label) {
   return true;
 }
 
+// A box laying out a megabyte of text takes far too long to open; the start of it tells what
+// went wrong.
+QString CutToLimit(QString text) {
+  if (text.size() <= kErrorTextLimit) return text;
+  qsizetype cut = kErrorTextLimit;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + QChar(0x2026);
+}
+
 }  // namespace
 
-QString ErrorBoxText(std::string_view message, std::string_view echoed) {
-  const std::string whole = calc::WithFullStop(message);
-  const std::string quoted = "'" + std::string(echoed) + "'";
-  const std::size_t at = echoed.empty() ? std::string::npos : whole.find(quoted);
-  QString text;
-  if (at == std::string::npos) {
-    text = FromUtf8(whole);
-  } else {
-    const std::string_view all(whole);
-    text = FromUtf8(all.substr(0, at + 1)) + Isolated(FromUtf8(echoed)) +
-           FromUtf8(all.substr(at + 1 + echoed.size()));
-  }
-  if (text.size() > kErrorTextLimit) {
-    // A box laying out a megabyte of text takes far too long to open; the start of it tells
-    // what went wrong.
-    qsizetype cut = kErrorTextLimit;
-    if (text.at(cut - 1).isHighSurrogate()) --cut;
-    text = text.left(cut) + QChar(0x2026);
-  }
-  return text;
+QString ErrorBoxText(std::string_view message) {
+  return CutToLimit(FromUtf8(calc::WithFullStop(message)));
+}
+
+QString ErrorBoxText(const calc::EConvertError& error) {
+  if (!error.EchoesText()) return ErrorBoxText(error.Message());
+  return CutToLimit(QLatin1Char('\'') + Isolated(FromUtf8(error.Text())) + QLatin1Char('\'') +
+                    FromUtf8(calc::WithFullStop(error.AfterText())));
 }
 
 ErrorBox::ErrorBox(const QString& title, const QString& text)

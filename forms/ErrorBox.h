@@ -8,19 +8,23 @@
 
 #include <string_view>
 
+#include "calc/Exceptions.h"
+
 class QEvent;
 class QLabel;
 
 namespace forms {
 
-// The text the box shows for a message: the message with the full stop by the rule. The
-// text it echoes between quote marks (`echoed`, what the user typed) goes in directional
-// isolates of its own when it holds a right-to-left character or a directional control, so
-// that it reads as one unit and nothing in it turns the program's own words around; the
-// message's characters are otherwise kept. A message too long to lay out promptly is cut to
-// its first kErrorTextLimit characters and an ellipsis.
+// The text the box shows for a message: the message with the full stop by the rule. A
+// message too long to lay out promptly is cut to its first kErrorTextLimit characters and an
+// ellipsis.
 inline constexpr qsizetype kErrorTextLimit = 2000;
-QString ErrorBoxText(std::string_view message, std::string_view echoed = {});
+QString ErrorBoxText(std::string_view message);
+// The same for a rejected text. The text the message echoes between quote marks (what the user
+// typed) goes in directional isolates of its own when it holds a right-to-left character or a
+// directional control, so that it reads as one unit and nothing in it turns the program's own
+// words around; the message's characters are otherwise kept.
+QString ErrorBoxText(const calc::EConvertError& error);
 
 // The box itself: `title` as caption, the stop icon, `text` shown as plain text, never as
 // markup, one OK button, modal for the whole program. It always fits the available area of

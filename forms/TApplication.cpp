@@ -252,13 +252,11 @@ std::string_view ErrorMessage(const std::exception& error) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  const std::string_view message = ErrorMessage(error);
   QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-  // The text the user typed, where the message echoes it.
+  // A rejected text is shown as the user typed it, in isolates of its own where it needs them.
   const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);
-  const std::string_view echoed =
-      conversion != nullptr ? std::string_view(conversion->Text()) : std::string_view();
-  ErrorBox box(title_, ErrorBoxText(message, echoed));
+  ErrorBox box(title_, conversion != nullptr ? ErrorBoxText(*conversion)
+                                             : ErrorBoxText(ErrorMessage(error)));
   box.exec();
   if (previouslyActive != nullptr) previouslyActive->activateWindow();
 }
