@@ -19,6 +19,7 @@
 #include "calc/ErrorText.h"
 #include "forms/QtText.h"
 #include "forms/ScreenFit.h"
+#include "forms/WindowCaption.h"
 
 namespace forms {
 
@@ -159,6 +160,8 @@ ErrorBox::ErrorBox(const QString& title, const QString& text)
 
 bool ErrorBox::event(QEvent* event) {
   const bool handled = QMessageBox::event(event);
+  // Shown before the native window is mapped: the window manager takes the caption as it is.
+  if (event->type() == QEvent::Show) KeepEmptyCaption(*this);
   switch (event->type()) {
     case QEvent::Show:
     case QEvent::LayoutRequest:
