@@ -1,4 +1,4 @@
-// The floor of the start-up benchmark: an empty Qt window of the main window's size at its
+// The start-up benchmark's reference: an empty Qt window of the main window's size at its
 // place, shown and left to the event loop, with nothing of the form layer.
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start-up benchmark on a virtual X screen of its own under a window manager: the built
-# program against an empty Qt window, taking turns. Not a timed test: it reports figures.
+# program against the same controls in plain Qt and against an empty Qt window, taking turns.
+# Not a timed test: it reports figures.
 # Usage: bench/startup_bench.sh BUILD_DIR [--runs=N]
 # Exit code 77 when the virtual screen or its tools are not installed.
 set -euo pipefail
@@ -14,5 +15,6 @@ x_session_require Xvfb xprop openbox
 x_session_start 150
 
 "$build/bench/startup_bench" "$@" deposit="$build/app/deposit" \
-  bare="$build/bench/bare_window"
-echo "(targets: deposit at most 70 ms, and at most 1.5 times the bare window)"
+  controls="$build/bench/controls_window" bare="$build/bench/bare_window" |
+  sed -e 's|^deposit / controls = .*|& (target at most 1.3)|' \
+    -e 's|^deposit / bare = .*|& (for reference)|'

@@ -23,8 +23,6 @@ endfunction()
 # Without the comments of the compilers that made them and the symbols the program does not
 # need to run, as Debian's dh_strip leaves them.
 file(GLOB binaries ${tree}/bin/*)
-file(GLOB_RECURSE libraries ${tree}/lib/*.so)
-list(APPEND binaries ${libraries})
 foreach(binary IN LISTS binaries)
   execute_process(COMMAND ${CPACK_DEPOSIT_STRIP} --remove-section=.comment --remove-section=.note
                           --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)

@@ -15,25 +15,6 @@ int QueryDecimalSymbol(char* buffer, int capacity);
 // Makes the calling thread use the user's default locale again (after a settings change).
 void UseUserDefaultLocale();
 
-// Has every thread allocate from the one heap of the main thread. Called first thing, before
-// any second thread starts. Where the C library gives each thread a heap of its own, each
-// reserves tens of megabytes of address space; the program calculates on one thread and the
-// toolkit's helper threads allocate little, so under a capped address space the room goes to
-// the output area rather than to heaps reserved and unused.
-void ShareOneHeap();
-
-// The processor the calling thread runs on at this moment; -1 where that cannot be had.
-int CurrentProcessor();
-
-// Moves the calling thread to another processor than `processor` (a value of
-// CurrentProcessor), once: the scheduler may place it anywhere again later, as when the other
-// processors are all busy. A thread started by a busy thread may be placed on that thread's
-// processor, and the two then take turns in time slices of milliseconds while other
-// processors idle; a helper thread calls this first thing with its starter's processor. Does
-// nothing where the processor is unknown, is the only one the thread may use, or the system
-// has no such setting.
-void MoveOffProcessor(int processor);
-
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.
 class MachineSettings {

@@ -4,15 +4,8 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#if defined(__linux__)
-#include <sched.h>
-#endif
 #include <signal.h>
 #include <unistd.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <cctype>
 #include <cerrno>
@@ -41,40 +34,6 @@ int QueryDecimalSymbol(char* buffer, int capacity) {
   }
   freelocale(numeric);
   return written;
-}
-
-void ShareOneHeap() {
-#if defined(M_ARENA_MAX)
-  // glibc's arenas: one for each thread that finds the others busy, 64 MiB of address space each
-  // on 64-bit systems.
-  mallopt(M_ARENA_MAX, 1);
-#endif
-}
-
-int CurrentProcessor() {
-#if defined(__linux__)
-  return sched_getcpu();
-#else
-  return -1;
-#endif
-}
-
-void MoveOffProcessor(int processor) {
-#if defined(__linux__)
-  if (processor < 0 || processor >= CPU_SETSIZE) return;
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-  if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return;
-  // Narrowing the set moves the thread at once; widening it again moves nothing, and leaves
-  // the scheduler free to use every processor once the start is over. A failure leaves the
-  // thread where the scheduler put it, which is only slower.
-  cpu_set_t elsewhere = allowed;
-  CPU_CLR(processor, &elsewhere);
-  if (sched_setaffinity(0, sizeof elsewhere, &elsewhere) != 0) return;
-  sched_setaffinity(0, sizeof allowed, &allowed);
-#else
-  (void)processor;
-#endif
 }
 
 void UseUserDefaultLocale() {

@@ -21,18 +21,6 @@ int QueryDecimalSymbol(char* buffer, int capacity) {
   return GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, buffer, capacity);
 }
 
-void ShareOneHeap() {
-  // The process heap is one already, and a thread reserves only its stack.
-}
-
-int CurrentProcessor() {
-  // No helper thread here needs it: the font configuration is read ahead only where Qt uses
-  // fontconfig.
-  return -1;
-}
-
-void MoveOffProcessor(int /*processor*/) {}
-
 void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
 }

@@ -28,7 +28,6 @@
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
-#include "platform/Platform.h"
 #include "tests/forms/ChildProcess.h"
 #include "tests/forms/ErrorBoxProbe.h"
 
@@ -101,7 +100,6 @@ bool ThreadStarts() {
 // each on a line of its own, to `report`, and returns the program's exit code.
 int RunCapped(const Scenario& scenario, int headroomMiB, int report, int argc, char** argv) {
   setenv("LC_ALL", "C", 1);
-  platform::ShareOneHeap();
   calc::InitArithmetic();
   calc::ReadDecimalMark();
   forms::TApplication application(argc, argv);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The built program on a virtual screen under a window manager: its window "Form1" appears
-# with its outer frame at 175,112 and 612 x 476, the task bar sees the application's title,
+# A copy of the built program under another name, alone in a folder, on a virtual screen
+# under a window manager: its window "Form1" appears with its outer frame at 175,112 and
+# 612 x 476, the task bar sees the application's title (the copy's name),
 # a screenshot goes into the build folder (with ImageMagick), and closing the window ends the program with 0.
 # Exit code 77 (skipped) when the virtual screen or its tools are not installed.
 set -euo pipefail
@@ -11,6 +12,10 @@ screenshot=$2
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 x_session_require Xvfb xdotool xprop xwininfo openbox
 x_session_start 90
+# A user's copy needs nothing beside it.
+mkdir "$session_dir/copy"
+cp "$program" "$session_dir/copy/savings"
+program=$session_dir/copy/savings
 x_session_run_program "$program"
 
 # The outer frame, once the window manager has framed it and the program has fitted it.

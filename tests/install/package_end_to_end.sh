@@ -32,13 +32,9 @@ root=$scratch/root
 dpkg-deb -x "$package" "$root"
 field() { dpkg-deb --field "$package" "$1"; }
 
-# Under /usr only: nothing in /usr/local, /etc or /opt.
+# Under /usr only: nothing in /usr/local, /etc or /opt, and no library of the program's own.
 top=$(cd "$root" && find . -mindepth 1 -maxdepth 2 | sort | tr '\n' ' ')
-[[ $top == "./usr ./usr/bin ./usr/lib ./usr/share " ]] || fail "the package holds $top"
-# The window's code in a directory of its own, where no other program's loader looks.
-window_library=$(cd "$root/usr/lib" && find . -name 'libdeposit-window*')
-[[ $window_library == ./*deposit/libdeposit-window.so && $window_library != *$'\n'* ]] ||
-  fail "the window's library lies at '$window_library'"
+[[ $top == "./usr ./usr/bin ./usr/share " ]] || fail "the package holds $top"
 
 [[ $(field Package) == deposit ]] || fail "the package is named $(field Package)"
 version=$("$root/usr/bin/deposit-schedule" --version) || fail "the unpacked deposit-schedule does not run"
