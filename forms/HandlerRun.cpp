@@ -1,17 +1,32 @@
 #include "forms/HandlerRun.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace forms {
 
-HandlerRun::Scope::Scope(HandlerRun* run) : run_(run) {
-  if (run_ != nullptr) run_->Begin();
+namespace {
+
+struct Held {
+  QPointer<QObject> widget;
+  HeldOutput* output;
+};
+
+int depth = 0;  // handlers running inside one another
+QElapsedTimer sinceProgress;
+bool busyCursor = false;
+std::vector<Held> held;
+
+}  // namespace
+
+HandlerRun::HandlerRun() {
+  if (depth++ == 0) sinceProgress.start();
 }
 
-HandlerRun::Scope::~Scope() {
-  if (ended_) return;
+HandlerRun::~HandlerRun() {
   try {
     End();
   } catch (...) {
@@ -19,47 +34,32 @@ HandlerRun::Scope::~Scope() {
   }
 }
 
-void HandlerRun::Scope::End() {
-  if (run_ == nullptr) return;
-  if (!ended_) {
-    ended_ = true;
-    --run_->depth_;
+void HandlerRun::End() {
+  if (!std::exchange(ended_, true)) --depth;
+  while (!held.empty()) {
+    const Held next = held.back();
+    held.pop_back();
+    if (next.widget != nullptr) next.output->HandOver();
   }
-  run_->HandOverAll();
-  if (run_->depth_ == 0 && run_->busyCursor_) {
-    run_->busyCursor_ = false;
-    QApplication::restoreOverrideCursor();
-  }
+  if (depth == 0 && std::exchange(busyCursor, false)) QApplication::restoreOverrideCursor();
 }
 
-void HandlerRun::Begin() {
-  if (depth_++ == 0) sinceProgress_.start();
-}
-
-void HandlerRun::HandOverAll() {
-  // One at a time off the list: should a hand-over fail, a second End finishes the rest.
-  while (!held_.empty()) {
-    const Held held = held_.back();
-    held_.pop_back();
-    if (held.widget != nullptr) held.output->HandOver();
-  }
+bool HandlerRun::Active() {
+  return depth > 0;
 }
 
 void HandlerRun::HoldBack(QObject& widget, HeldOutput& output) {
-  // A widget gone leaves its entry with a null pointer, so one made at its address is new.
-  const bool registered = std::any_of(held_.begin(), held_.end(), [&](const Held& held) {
-    return held.widget == &widget && held.output == &output;
-  });
-  if (!registered) held_.push_back({&widget, &output});
+  // Once per hand-over is enough; a widget gone leaves a null pointer, so one made at its
+  // address is new.
+  if (held.empty() || held.back().widget != &widget || held.back().output != &output) {
+    held.push_back({&widget, &output});
+  }
 }
 
 bool HandlerRun::ProgressDue() {
-  if (depth_ == 0 || sinceProgress_.elapsed() < kProgressInterval.count()) return false;
-  sinceProgress_.restart();
-  if (!busyCursor_) {
-    busyCursor_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
+  if (depth == 0 || sinceProgress.elapsed() < kProgressInterval.count()) return false;
+  sinceProgress.restart();
+  if (!std::exchange(busyCursor, true)) QApplication::setOverrideCursor(Qt::WaitCursor);
   return true;
 }
 

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/HandlerRun.h"
 #include "forms/Layout.h"
 #include "forms/TBitBtn.h"
 #include "forms/TControl.h"
@@ -47,9 +46,6 @@ class TForm : public QWidget {
 
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }
-
-  // The runs of this form's command handlers: the output its controls hold back meanwhile.
-  HandlerRun& CommandRun() { return commandRun_; }
 
   // The controls that have a tab order, in that order.
   const std::vector<TControl*>& TabOrderControls() const { return tabOrder_; }
@@ -98,7 +94,6 @@ class TForm : public QWidget {
   std::unique_ptr<FrameExtentsQuery> frameQuery_;  // asked when made, answered when shown
   bool frameMeasured_ = false;
   TModalResult modalResult_ = mrNone;
-  HandlerRun commandRun_;
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;
   // The controls by name; their widgets belong to the client area, which deletes them.
