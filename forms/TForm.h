@@ -63,9 +63,7 @@ class TForm : public QWidget {
   // Builds the window and its controls from `layout`: the form's settings, then each
   // control's settings in stored order, then the scaling at creation and every control's
   // Loaded step, then the tab chain from the stored tab orders and the keyboard that follows
-  // it. The application's main window, where a window manager frames it, is shown once its
-  // own settings are made, before its controls: it is framed meanwhile, and painted first
-  // when the event loop runs, whole.
+  // it.
   void InitializeFromLayout(const FormLayout& layout);
 
   // The published handlers of the derived form, by stored name; none here. Throws
@@ -80,9 +78,6 @@ class TForm : public QWidget {
   void ApplyFormProperty(const Property& property);
   TControl* CreateControl(std::string_view className);
   void ScaleAtCreation();
-  // Whether the window is shown before its controls are made (ShowBeforeControls).
-  bool ShowsWhileBuilding() const;
-  void ShowBeforeControls();
   void CheckFrame();
   QWidget* FindControlWidget(std::string_view name) const;
 
