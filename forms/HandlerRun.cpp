@@ -2,23 +2,22 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <utility>
 #include <vector>
+
+#include "forms/TMemo.h"
 
 namespace forms {
 
 namespace {
 
-struct Held {
-  QPointer<QObject> widget;
-  HeldOutput* output;
-};
-
 int depth = 0;  // handlers running inside one another
 QElapsedTimer sinceProgress;
 bool busyCursor = false;
-std::vector<Held> held;
+// The areas holding lines back; one that goes away leaves a null pointer.
+std::vector<QPointer<TMemo>> held;
 
 }  // namespace
 
@@ -37,9 +36,9 @@ HandlerRun::~HandlerRun() {
 void HandlerRun::End() {
   if (!std::exchange(ended_, true)) --depth;
   while (!held.empty()) {
-    const Held next = held.back();
+    const QPointer<TMemo> memo = held.back();
     held.pop_back();
-    if (next.widget != nullptr) next.output->HandOver();
+    if (memo != nullptr) memo->Flush();
   }
   if (depth == 0 && std::exchange(busyCursor, false)) QApplication::restoreOverrideCursor();
 }
@@ -48,12 +47,10 @@ bool HandlerRun::Active() {
   return depth > 0;
 }
 
-void HandlerRun::HoldBack(QObject& widget, HeldOutput& output) {
-  // Once per hand-over is enough; a widget gone leaves a null pointer, so one made at its
+void HandlerRun::HoldBack(TMemo& memo) {
+  // Once per hand-over is enough. An area gone leaves a null pointer, so one made at its
   // address is new.
-  if (held.empty() || held.back().widget != &widget || held.back().output != &output) {
-    held.push_back({&widget, &output});
-  }
+  if (held.empty() || held.back() != &memo) held.emplace_back(&memo);
 }
 
 bool HandlerRun::ProgressDue() {

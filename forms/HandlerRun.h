@@ -5,22 +5,11 @@
 // so far at regular moments, under the busy pointer.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
 #include <chrono>
 
 namespace forms {
 
-// Output that a control holds back during a run; the run hands it over when it ends.
-class HeldOutput {
- public:
-  // Gives the widget everything held back, if anything still is; may throw std::bad_alloc.
-  virtual void HandOver() = 0;
-
- protected:
-  ~HeldOutput() = default;
-};
+class TMemo;
 
 class HandlerRun {
  public:
@@ -34,16 +23,16 @@ class HandlerRun {
   HandlerRun(const HandlerRun&) = delete;
   HandlerRun& operator=(const HandlerRun&) = delete;
 
-  // Hands over every output held back and, at the end of the outermost handler, restores the
-  // pointer. An output that fails to hand over is taken off first: a second End, as the
-  // destructor does, goes on with the rest.
+  // Hands every area's held lines to its widget and, at the end of the outermost handler,
+  // restores the pointer. Throws what a hand-over throws; the area that failed is taken off
+  // first, so that a second End, as the destructor does, goes on with the rest.
   void End();
 
   // Whether a handler is running now.
   static bool Active();
-  // Registers `output`, a part of `widget`, to be handed over when the handler ends; a widget
-  // that goes away meanwhile is left out. Only while Active().
-  static void HoldBack(QObject& widget, HeldOutput& output);
+  // Registers `memo`, which holds lines back, to hand them over when the handler ends; an
+  // area that goes away meanwhile is left out. Only while Active().
+  static void HoldBack(TMemo& memo);
   // True at most once per kProgressInterval of a run, from the first interval on: the moment
   // to show what it has appended so far. The first time, the pointer becomes the busy cursor.
   static bool ProgressDue();

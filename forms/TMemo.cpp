@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "forms/HandlerRun.h"
 #include "forms/QtText.h"
 #include "forms/TEdit.h"
 
@@ -169,7 +170,7 @@ void TMemo::AppendLine(std::string_view line) {
     Flush();
     return;
   }
-  if (heldNothing && !held_.isEmpty()) HandlerRun::HoldBack(*this, *this);
+  if (heldNothing && !held_.isEmpty()) HandlerRun::HoldBack(*this);
   if (++appendsSinceClock_ == kAppendsPerClockCheck) {
     appendsSinceClock_ = 0;
     if (HandlerRun::ProgressDue()) ShowProgress();

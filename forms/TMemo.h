@@ -31,12 +31,11 @@
 #include <string_view>
 
 #include "calc/GrowthSchedule.h"
-#include "forms/HandlerRun.h"
 #include "forms/TControl.h"
 
 namespace forms {
 
-class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, private HeldOutput {
+class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink {
  public:
   // The most characters that appending fills the area with: 393,216, room for a schedule of
   // 100 at 5 percent up to its overflow (295,400 characters) and far more than anyone reads
@@ -92,7 +91,6 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   virtual void InsertPiece(QTextCursor& end, const QString& piece);
 
  private:
-  void HandOver() override { Flush(); }
   // Flushes and repaints the area, its viewport and its scroll bar at once.
   void ShowProgress();
   // Tells the room that `length` characters, the text and the held lines together, leave.
