@@ -2,9 +2,12 @@
 // made to fail at a piece of its choice. Every line the widget took before the failure stays,
 // the rest are dropped, the failure ends the handler and an error box says what went wrong in
 // words of the program's own; the next run's lines go in again.
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
+#include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"
 #include "forms/TForm.h"
@@ -32,12 +36,16 @@ class FailingMemo final : public forms::TMemo {
   int failAt = 0;                  // the piece, counted from 1, whose insertion fails; 0: none
   bool takesFailingPiece = false;  // the failing insertion puts its piece in before it throws
   int pieces = 0;                  // the insertions tried so far
+  bool busyAtFailure = false;      // the pointer was the busy cursor when the insertion failed
 
  protected:
   void InsertPiece(QTextCursor& end, const QString& piece) override {
     ++pieces;
     if (pieces != failAt || takesFailingPiece) TMemo::InsertPiece(end, piece);
-    if (pieces == failAt) throw std::bad_alloc();
+    if (pieces != failAt) return;
+    const QCursor* cursor = QApplication::overrideCursor();
+    busyAtFailure = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    throw std::bad_alloc();
   }
 };
 
@@ -184,6 +192,27 @@ class MemoFaultTest : public QObject {
     QVERIFY(!memo.Fits(room));
     window_->Run([&] { memo.AppendLine("1"); });
     QCOMPARE(WidgetText(memo), kept + QStringLiteral("1\n"));
+  }
+
+  // A long run whose progress finds the widget short: the failure ends the handler under the
+  // busy pointer, and the pointer comes back.
+  void FailedProgressEndsTheRunAndRestoresThePointer() {
+    FailingMemo& memo = *window_->memo;
+    memo.failAt = 1;
+    ErrorBoxProbe probe;
+    int appended = 0;
+    window_->Run([&] {
+      // Long by the run's own clock, whatever the machine's speed.
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() <= forms::HandlerRun::kProgressInterval.count()) QThread::msleep(5);
+      for (; appended < 1024; ++appended) memo.AppendLine("100");
+    });
+    QVERIFY(memo.busyAtFailure);
+    QVERIFY(appended < 1024);
+    QCOMPARE(probe.Seen().text, QStringLiteral("Out of memory."));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(WidgetText(memo), QString());
   }
 
   // A schedule that repeats its amount for ever ends at its widget's failure, with the lines
