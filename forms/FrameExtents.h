@@ -5,7 +5,6 @@
 
 #include <QMargins>
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -15,30 +14,22 @@ namespace forms {
 
 // One question to a window manager that answers requests for frame extents (on X11,
 // `_NET_REQUEST_FRAME_EXTENTS`). Asked as soon as the window's settings are made, and
-// answered when it is shown: the window manager answers meanwhile, and nothing waits for it.
+// answered when it is shown: the window manager answers while the controls are made, and
+// nothing waits for it.
 class FrameExtentsQuery {
  public:
   // Asks for the frame of `window`, creating its native window (not yet shown). Asks nothing
   // on other window systems or where no window manager says it answers.
   explicit FrameExtentsQuery(QWidget& window);
 
-  // The frame in the window's own (device-independent) pixels, waiting for the answer at
-  // most 40 ms after the question; empty where nothing was asked, where no answer came, and
-  // where the native window was made anew since the question.
+  // The frame in the window's own (device-independent) pixels; empty where nothing was asked,
+  // where no answer has come, and where the native window was made anew since the question.
   std::optional<QMargins> Answer() const;
-
-  // Whether the question was asked, that is, whether a window manager frames the window.
-  bool Asked() const { return asked_ != 0; }
 
  private:
   QWidget& window_;
   std::uintptr_t asked_ = 0;          // the native window asked about; 0: nothing asked
   std::uint32_t answerProperty_ = 0;  // where the answer goes
-  std::chrono::steady_clock::time_point deadline_;
 };
-
-// Sends the requests made so far (such as showing a window) to the window system now, rather
-// than when Qt's event loop next runs. Nothing to do on other window systems.
-void SendPendingRequests();
 
 }  // namespace forms

@@ -10,6 +10,4 @@ std::optional<QMargins> FrameExtentsQuery::Answer() const {
   return std::nullopt;
 }
 
-void SendPendingRequests() {}
-
 }  // namespace forms

@@ -4,24 +4,17 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "forms/FrameExtents.h"
 
 namespace forms {
 
 namespace {
-
-// How long the window manager may take to answer: it answers at once when it is idle, and a
-// window manager that is busy or gone leaves the window to be fitted once it is framed.
-constexpr auto kAnswerWithin = std::chrono::milliseconds(40);
-constexpr auto kLookEvery = std::chrono::microseconds(200);
 
 struct FreeReply {
   void operator()(void* reply) const { std::free(reply); }
@@ -111,31 +104,21 @@ FrameExtentsQuery::FrameExtentsQuery(QWidget& window) : window_(window) {
   xcb_flush(connection);
   asked_ = id;
   answerProperty_ = atoms[kFrameExtents];
-  deadline_ = std::chrono::steady_clock::now() + kAnswerWithin;
 }
 
 std::optional<QMargins> FrameExtentsQuery::Answer() const {
   xcb_connection_t* connection = Connection();
   if (asked_ == 0 || connection == nullptr || window_.winId() != asked_) return std::nullopt;
-  const auto id = static_cast<xcb_window_t>(asked_);
-  // The answer is a property of the window. Qt's own thread reads the connection's events, so
-  // the property is read rather than its change awaited.
-  for (;;) {
-    if (const auto extents = FrameExtentsProperty(connection, id, answerProperty_)) {
-      const qreal ratio = window_.devicePixelRatioF();
-      const auto logical = [ratio](std::uint32_t pixels) {
-        return static_cast<int>(std::lround(pixels / ratio));
-      };
-      return QMargins(logical((*extents)[0]), logical((*extents)[2]), logical((*extents)[1]),
-                      logical((*extents)[3]));
-    }
-    if (std::chrono::steady_clock::now() >= deadline_) return std::nullopt;
-    std::this_thread::sleep_for(kLookEvery);
-  }
-}
-
-void SendPendingRequests() {
-  if (xcb_connection_t* connection = Connection()) xcb_flush(connection);
+  // The answer is a property of the window, read as it stands: nothing waits for it.
+  const auto extents =
+      FrameExtentsProperty(connection, static_cast<xcb_window_t>(asked_), answerProperty_);
+  if (!extents) return std::nullopt;
+  const qreal ratio = window_.devicePixelRatioF();
+  const auto logical = [ratio](std::uint32_t pixels) {
+    return static_cast<int>(std::lround(pixels / ratio));
+  };
+  return QMargins(logical((*extents)[0]), logical((*extents)[2]), logical((*extents)[1]),
+                  logical((*extents)[3]));
 }
 
 }  // namespace forms

@@ -1,17 +1,31 @@
 #include "forms/HandlerRun.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 
-#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "forms/TMemo.h"
 
 namespace forms {
 
-HandlerRun::Scope::Scope(HandlerRun* run) : run_(run) {
-  if (run_ != nullptr) run_->Begin();
+namespace {
+
+int depth = 0;  // handlers running inside one another
+QElapsedTimer sinceProgress;
+bool busyCursor = false;
+// The areas holding lines back; one that goes away leaves a null pointer.
+std::vector<QPointer<TMemo>> held;
+
+}  // namespace
+
+HandlerRun::HandlerRun() {
+  if (depth++ == 0) sinceProgress.start();
 }
 
-HandlerRun::Scope::~Scope() {
-  if (ended_) return;
+HandlerRun::~HandlerRun() {
   try {
     End();
   } catch (...) {
@@ -19,47 +33,30 @@ HandlerRun::Scope::~Scope() {
   }
 }
 
-void HandlerRun::Scope::End() {
-  if (run_ == nullptr) return;
-  if (!ended_) {
-    ended_ = true;
-    --run_->depth_;
+void HandlerRun::End() {
+  if (!std::exchange(ended_, true)) --depth;
+  while (!held.empty()) {
+    const QPointer<TMemo> memo = held.back();
+    held.pop_back();
+    if (memo != nullptr) memo->Flush();
   }
-  run_->HandOverAll();
-  if (run_->depth_ == 0 && run_->busyCursor_) {
-    run_->busyCursor_ = false;
-    QApplication::restoreOverrideCursor();
-  }
+  if (depth == 0 && std::exchange(busyCursor, false)) QApplication::restoreOverrideCursor();
 }
 
-void HandlerRun::Begin() {
-  if (depth_++ == 0) sinceProgress_.start();
+bool HandlerRun::Active() {
+  return depth > 0;
 }
 
-void HandlerRun::HandOverAll() {
-  // One at a time off the list: should a hand-over fail, a second End finishes the rest.
-  while (!held_.empty()) {
-    const Held held = held_.back();
-    held_.pop_back();
-    if (held.widget != nullptr) held.output->HandOver();
-  }
-}
-
-void HandlerRun::HoldBack(QObject& widget, HeldOutput& output) {
-  // A widget gone leaves its entry with a null pointer, so one made at its address is new.
-  const bool registered = std::any_of(held_.begin(), held_.end(), [&](const Held& held) {
-    return held.widget == &widget && held.output == &output;
-  });
-  if (!registered) held_.push_back({&widget, &output});
+void HandlerRun::HoldBack(TMemo& memo) {
+  // Once per hand-over is enough. An area gone leaves a null pointer, so one made at its
+  // address is new.
+  if (held.empty() || held.back() != &memo) held.emplace_back(&memo);
 }
 
 bool HandlerRun::ProgressDue() {
-  if (depth_ == 0 || sinceProgress_.elapsed() < kProgressInterval.count()) return false;
-  sinceProgress_.restart();
-  if (!busyCursor_) {
-    busyCursor_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
+  if (depth == 0 || sinceProgress.elapsed() < kProgressInterval.count()) return false;
+  sinceProgress.restart();
+  if (!std::exchange(busyCursor, true)) QApplication::setOverrideCursor(Qt::WaitCursor);
   return true;
 }
 

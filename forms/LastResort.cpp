@@ -45,13 +45,6 @@ void ShowLastResort(std::string_view caption, std::string_view message) {
   box.exec();
 }
 
-void EndForLackOfMemory(int exitCode) {
-  constexpr std::string_view kLine = "deposit: Out of memory\n";
-  std::fwrite(kLine.data(), 1, kLine.size(), stderr);
-  std::fflush(stderr);
-  std::_Exit(exitCode);
-}
-
 FatalStartGuard::FatalStartGuard(std::string_view caption, int exitCode) {
   fatalCaption = caption;
   fatalExitCode = exitCode;

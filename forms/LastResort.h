@@ -8,10 +8,6 @@ namespace forms {
 
 void ShowLastResort(std::string_view caption, std::string_view message);
 
-// Ends the process with `exitCode` after the line "deposit: Out of memory" on standard error,
-// written without allocating: for when not even a box can be shown.
-[[noreturn]] void EndForLackOfMemory(int exitCode);
-
 // While one exists, a fatal failure inside Qt (no display to connect to, no platform
 // plug-in) ends the process with `exitCode` after a line on standard error, rather than
 // aborting it.

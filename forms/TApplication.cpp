@@ -7,12 +7,10 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStyle>
-#include <QThreadPool>
 #include <QWidget>
 
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
-#include "forms/LastResort.h"
 #include "forms/QtText.h"
 #include "forms/Resources.h"
 #include "forms/TForm.h"
@@ -24,11 +22,6 @@ namespace forms {
 TApplication* Application = nullptr;
 
 namespace {
-
-constexpr uint kHelperThreadStack = 512 * 1024;
-
-// The exit code of a program that cannot even say in a box that memory ran short.
-constexpr int kOutOfMemoryExit = 1;
 
 #ifdef _WIN32
 bool IsPathSeparator(char c) {
@@ -83,28 +76,6 @@ class TApplication::TerminationWatch final {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-// Qt's application with one guard of its own: memory that runs short inside the toolkit's own
-// event handling (a layout, a paint), outside every handler of ours, drops that one event and
-// is reported as "Out of memory." once the loop is back, rather than unwinding through Qt and
-// ending the program with the window and all its lines.
-class TApplication::QtApplication final : public QApplication {
- public:
-  QtApplication(int& argc, char** argv, TApplication& owner)
-      : QApplication(argc, argv), owner_(owner) {}
-
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-      owner_.ReportMemoryShortage();
-      return false;
-    }
-  }
-
- private:
-  TApplication& owner_;
-};
-
 QString ApplicationTitleFromPath(std::string_view executablePath) {
   // The file name: everything after the last separator, up to its first full stop.
   std::string_view name = executablePath;
@@ -123,7 +94,7 @@ QString ApplicationTitleFromPath(std::string_view executablePath) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QtApplication>(argc, argv, *this)) {
+    : qt_(std::make_unique<QApplication>(argc, argv)) {
   Application = this;
   title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
   // The title names the program everywhere the system lists it: the task bar, the window
@@ -144,10 +115,6 @@ TApplication::TApplication(int& argc, char** argv)
   icon_ = LoadIconResource("MAINICON");
   if (icon_.isNull()) icon_ = qt_->style()->standardIcon(QStyle::SP_DesktopIcon);
   QApplication::setWindowIcon(icon_);
-  // Qt paints with helper threads, more of them the busier the machine. Each would reserve
-  // the system's default stack (8 MiB here) for work that needs a few kilobytes: room that a
-  // capped address space then lacks for the output area and the error box.
-  QThreadPool::globalInstance()->setStackSize(kHelperThreadStack);
   // Only closing the main window ends the program, not the last window that closes.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   settingsWatch_ = std::make_unique<SettingsWatch>(*this);
@@ -173,16 +140,7 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::Run() {
   if (mainForm_ != nullptr && !terminated_) mainForm_->show();
-  if (!terminated_) {
-    try {
-      QApplication::exec();
-    } catch (const std::bad_alloc&) {
-      // Memory ran short where Qt takes in what the window system sends, outside every event.
-      // Qt's own state is then no longer to be trusted (its window would take no more input,
-      // not even a close), so the program ends with a line on standard error.
-      EndForLackOfMemory(kOutOfMemoryExit);
-    }
-  }
+  if (!terminated_) QApplication::exec();
   terminated_ = true;
 }
 
@@ -195,32 +153,6 @@ void TApplication::Terminate() {
         QCoreApplication::exit(0);
       },
       Qt::QueuedConnection);
-}
-
-void TApplication::ReportMemoryShortage() {
-  // Short even of what the report's box needs: a box that cannot be shown would hold the
-  // window modal for ever, so the program says so on standard error and ends.
-  if (memoryReportOpen_) EndForLackOfMemory(kOutOfMemoryExit);
-  // One report at a time: what fails while one waits is the same shortage.
-  if (memoryReportDue_) return;
-  try {
-    QMetaObject::invokeMethod(
-        qt_.get(),
-        [this] {
-          memoryReportOpen_ = true;
-          try {
-            HandleException(std::bad_alloc());
-          } catch (const std::bad_alloc&) {
-            EndForLackOfMemory(kOutOfMemoryExit);
-          }
-          memoryReportOpen_ = false;
-          memoryReportDue_ = false;
-        },
-        Qt::QueuedConnection);
-    memoryReportDue_ = true;
-  } catch (const std::bad_alloc&) {
-    // Not even the report can be posted: the dropped event is all that happens.
-  }
 }
 
 void TApplication::HandleException(const std::exception& error) {

@@ -53,10 +53,7 @@ class TApplication {
   template <typename Form>
   void CreateForm(Form*& reference);
 
-  // Shows the main form and takes messages until the terminate flag is set. Memory that runs
-  // short inside Qt's handling of an event is reported as "Out of memory." and the program
-  // goes on; where it runs short outside every event, the program ends with exit code 1 and
-  // "deposit: Out of memory" on standard error.
+  // Shows the main form and takes messages until the terminate flag is set.
   void Run();
   // Posts the quit message; the main form calls it when it closes.
   void Terminate();
@@ -83,13 +80,8 @@ class TApplication {
   TForm* MainForm() const { return mainForm_; }
 
  private:
-  class QtApplication;
   class SettingsWatch;
   class TerminationWatch;
-
-  // Posts one "Out of memory." report, unless one is due already; ends the program where the
-  // report itself runs short.
-  void ReportMemoryShortage();
 
   void AddForm(TForm* form);
 
@@ -103,8 +95,6 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   ExceptionShower showException_;
   bool terminated_ = false;
-  bool memoryReportDue_ = false;   // a report of memory running short is posted or shown
-  bool memoryReportOpen_ = false;  // that report is being shown
 };
 
 // The application object of this process.
@@ -125,18 +115,17 @@ void TApplication::CreateForm(Form*& reference) {
   AddForm(reference);
 }
 
-// Runs `handler` as one run of `run`, its form's (null for a handler of no form), under the
-// error guard: what it appended is handed to the widgets when it returns, and an error that
-// leaves it goes to the application's error report once that is done. Every handler the form
-// layer calls runs through here.
+// Runs `handler` as a command handler under the error guard: what it appended is handed to the
+// widgets when it returns, and an error that leaves it goes to the application's error report
+// once that is done. Every handler the form layer calls runs through here.
 template <typename Handler>
-void Guarded(HandlerRun* run, Handler&& handler) {
-  HandlerRun::Scope scope(run);
+void Guarded(Handler&& handler) {
   try {
+    HandlerRun run;
     handler();
-    scope.End();
+    run.End();
   } catch (const std::exception& error) {
-    scope.End();
+    // The run has ended by now: the box opens over the lines handed over.
     Application->HandleException(error);
   }
 }

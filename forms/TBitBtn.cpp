@@ -170,8 +170,7 @@ void TBitBtn::SetActive(bool active) {
 void TBitBtn::Click() {
   TForm* form = FormOf(this);
   if (form != nullptr) form->SetModalResult(modalResult_);
-  // The handler runs as one of its form's: that form's controls hold their output back.
-  if (OnClick) Guarded(form != nullptr ? &form->CommandRun() : nullptr, [this] { OnClick(this); });
+  if (OnClick) Guarded([this] { OnClick(this); });
 }
 
 void TBitBtn::paintEvent(QPaintEvent* /*event*/) {

@@ -1,6 +1,5 @@
 #include "forms/TForm.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -75,10 +74,9 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   InstallAccessibleInterfaces();  // before the first control, whose interface Qt keeps
   loading_ = true;
   for (const Property& property : layout.properties) ApplyFormProperty(property);
-  // Asked once the window's own settings are made; the window manager answers while the
-  // controls are made, or, for the main window, before it is shown right away.
+  // Asked once the window's own settings are made: the window manager answers while the
+  // controls are made.
   frameQuery_ = std::make_unique<FrameExtentsQuery>(*this);
-  if (ShowsWhileBuilding()) ShowBeforeControls();
 
   const MethodLookup methods = [this](std::string_view name) { return FindMethod(name); };
   for (const ControlLayout& stored : layout.controls) {
@@ -86,8 +84,6 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
     control->Widget()->setObjectName(FromUtf8(stored.name));
     controls_.emplace_back(std::string(stored.name), control);
     for (const Property& property : stored.properties) control->ApplyProperty(property, methods);
-    // A child made after its window is shown stays hidden until it is shown itself.
-    if (isVisible()) control->Widget()->show();
   }
 
   ScaleAtCreation();
@@ -110,9 +106,6 @@ void TForm::InitializeFromLayout(const FormLayout& layout) {
   }
   client_->setMinimumSize(extent);
   ApplyStoredGeometry();
-  // Shown while it was built: the client area is laid out now, before the window's first
-  // paint, rather than when Qt's event loop gets to it.
-  if (isVisible()) QWidget::layout()->activate();
   keyboard_ = std::make_unique<FormKeyboard>(*this);
   loading_ = false;
 }
@@ -218,38 +211,12 @@ void TForm::ApplyStoredGeometry() {
   setGeometry(FitToScreen(storedOuterGeometry_, frame, available));
 }
 
-bool TForm::ShowsWhileBuilding() const {
-  // The main window, where a window manager frames it: framing takes it milliseconds.
-  return owner_ != nullptr && owner_->MainForm() == nullptr && frameQuery_->Asked();
-}
-
-void TForm::ShowBeforeControls() {
-  // The window is mapped at its place as soon as that is known, so that the window manager
-  // frames it while the controls are made; nothing is painted before the event loop runs,
-  // by which time every control is there. Showing must not wait for anything else:
-  // - Qt's accessibility bridge connects to the session bus when it first hears of a shown
-  //   widget, which takes a while; it does so now, while the window manager answers the
-  //   question about the frame;
-  // - the window's layout would measure the client area's text at once, loading the fonts;
-  //   it is off until the window has gone to the window system, and the client area follows
-  //   then.
-  QAccessible::isActive();
-  ApplyStoredGeometry();
-  QLayout* fill = QWidget::layout();
-  fill->setEnabled(false);
-  scrollArea_->hide();
-  show();
-  SendPendingRequests();
-  scrollArea_->show();
-  fill->setEnabled(true);
-}
-
 bool TForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
     case QEvent::Show:
       // Before the window is mapped: placed once with the frame it is going to have, where
-      // the window manager tells it on request.
+      // the window manager has told it on request.
       if (frameQuery_ != nullptr) {
         frame_ = frameQuery_->Answer();
         frameQuery_.reset();

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/HandlerRun.h"
 #include "forms/Layout.h"
 #include "forms/TBitBtn.h"
 #include "forms/TControl.h"
@@ -48,9 +47,6 @@ class TForm : public QWidget {
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result) { modalResult_ = result; }
 
-  // The runs of this form's command handlers: the output its controls hold back meanwhile.
-  HandlerRun& CommandRun() { return commandRun_; }
-
   // The controls that have a tab order, in that order.
   const std::vector<TControl*>& TabOrderControls() const { return tabOrder_; }
 
@@ -67,9 +63,7 @@ class TForm : public QWidget {
   // Builds the window and its controls from `layout`: the form's settings, then each
   // control's settings in stored order, then the scaling at creation and every control's
   // Loaded step, then the tab chain from the stored tab orders and the keyboard that follows
-  // it. The application's main window, where a window manager frames it, is shown once its
-  // own settings are made, before its controls: it is framed meanwhile, and painted first
-  // when the event loop runs, whole.
+  // it.
   void InitializeFromLayout(const FormLayout& layout);
 
   // The published handlers of the derived form, by stored name; none here. Throws
@@ -84,9 +78,6 @@ class TForm : public QWidget {
   void ApplyFormProperty(const Property& property);
   TControl* CreateControl(std::string_view className);
   void ScaleAtCreation();
-  // Whether the window is shown before its controls are made (ShowBeforeControls).
-  bool ShowsWhileBuilding() const;
-  void ShowBeforeControls();
   void CheckFrame();
   QWidget* FindControlWidget(std::string_view name) const;
 
@@ -98,7 +89,6 @@ class TForm : public QWidget {
   std::unique_ptr<FrameExtentsQuery> frameQuery_;  // asked when made, answered when shown
   bool frameMeasured_ = false;
   TModalResult modalResult_ = mrNone;
-  HandlerRun commandRun_;
   QScrollArea* scrollArea_ = nullptr;
   QWidget* client_ = nullptr;
   // The controls by name; their widgets belong to the client area, which deletes them.

@@ -12,16 +12,16 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <new>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "forms/HandlerRun.h"
 #include "forms/QtText.h"
 #include "forms/TEdit.h"
-#include "forms/TForm.h"
 
 namespace forms {
 
@@ -43,29 +43,6 @@ constexpr std::array kScrollBarsSettings{
 // A long run looks at the clock once per this many appended lines.
 constexpr int kAppendsPerClockCheck = 256;
 
-// Before a piece of held text takes the widget's text past kFreeCharacters, this much memory
-// must be there to spare: what a piece costs the widget (about a megabyte for 4,096 short
-// lines) and room left for what the program does after it. A text widget that runs out of
-// memory half-way through an insertion may leave its document broken, and Qt paints with the
-// help of pooled threads and waits for ever on one that cannot get its stack (8 MiB each by
-// default); a program that keeps this much free keeps painting, opens the error box and
-// closes. A block this large is mapped on its own by common allocators and given back when
-// freed, so the probe measures the address space left.
-constexpr std::size_t kSpareMemory = std::size_t{40} << 20;
-// An ordinary run's lines go in without the probe: so short a text costs the widget little.
-constexpr qsizetype kFreeCharacters = 4096;
-
-// Whether kSpareMemory can be had now. Its pages are never touched, so the probe costs no
-// more than the allocator's bookkeeping.
-bool MemoryToSpare() {
-  // Through a volatile pointer: the compiler may not leave out an allocation whose result is
-  // looked at.
-  void* volatile probe = ::operator new(kSpareMemory, std::nothrow);
-  const bool spare = probe != nullptr;
-  ::operator delete(probe);
-  return spare;
-}
-
 // The length of the next piece of `held`: its first lines, as many as make at most
 // TMemo::kPieceCharacters characters and TMemo::kPieceLines line breaks, or the first line
 // alone when that is longer. Lines are never cut.
@@ -81,20 +58,9 @@ qsizetype PieceLength(QStringView held) {
   return held.size();
 }
 
-// Adds UTF-8 `text` at the end of `to`; the schedule's period lines are ASCII and go in without
-// a QString of their own.
-void AppendUtf8(QString& to, std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-    to.append(QLatin1StringView(text.data(), static_cast<qsizetype>(text.size())));
-  } else {
-    to.append(FromUtf8(text));
-  }
-}
-
 }  // namespace
 
-TMemo::TMemo(QWidget* parent, qsizetype capacity)
-    : QPlainTextEdit(parent), capacity_(capacity), limit_(capacity) {
+TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capacity_(capacity) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Words longer than the area is wide are broken anywhere rather than scrolled.
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -171,53 +137,49 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TMemo::AppendLine(std::string_view line) {
-  if (held_.isEmpty()) {
+  const bool heldNothing = held_.isEmpty();
+  if (heldNothing) {
     lengthBeforeHeld_ = WidgetTextLength();
     // An empty last block means the text is empty or ends with a line break.
     endsWithBreak_ = document()->lastBlock().length() <= 1;
   }
-  const qsizetype heldBefore = held_.size();
-  // Every line takes at least its break, a line with characters one more: a full area turns
-  // lines away before converting them.
-  const qsizetype least = line.empty() ? 1 : 2;
-  if (lengthBeforeHeld_ + heldBefore + least <= limit_) {
+  // The schedule's period lines are ASCII and go in without a QString of their own.
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+  const QString converted = ascii ? QString() : FromUtf8(line);
+  const qsizetype length = ascii ? static_cast<qsizetype>(line.size()) : converted.size();
+  // Kept or dropped by the rule the schedule asks: the line and its break must fit.
+  if (Fits(static_cast<std::size_t>(length))) {
+    const qsizetype heldBefore = held_.size();
     try {
       if (!endsWithBreak_) held_ += u'\n';
-      AppendUtf8(held_, line);
-      if (endsWithBreak_) held_ += u'\n';
-      if (lengthBeforeHeld_ + held_.size() > limit_) {
-        held_.truncate(heldBefore);  // dropped whole
+      if (ascii) {
+        held_ += QLatin1StringView(line.data(), length);
       } else {
-        endsWithBreak_ = endsWithBreak_ || line.empty();
+        held_ += converted;
       }
-    } catch (const std::bad_alloc&) {
-      // No memory to hold even this line: the area is full with the lines held so far.
-      held_.truncate(heldBefore);
-      limit_ = lengthBeforeHeld_ + heldBefore;
+      if (endsWithBreak_) held_ += u'\n';
+    } catch (...) {
+      held_.truncate(heldBefore);  // a line is held whole or not at all
+      throw;
     }
+    endsWithBreak_ = endsWithBreak_ || line.empty();
+    TellRoomAfter(lengthBeforeHeld_ + held_.size());
   }
-  TellRoomAfter(lengthBeforeHeld_ + held_.size());
 
-  HandlerRun* run = RunOfForm();
-  if (run == nullptr || !run->Active()) {
+  if (!HandlerRun::Active()) {
     Flush();
-  } else {
-    if (heldBefore == 0 && !held_.isEmpty()) run->HoldBack(*this, *this);
-    if (++appendsSinceClock_ == kAppendsPerClockCheck) {
-      appendsSinceClock_ = 0;
-      if (run->ProgressDue()) ShowProgress();
-    }
+    return;
   }
-}
-
-HandlerRun* TMemo::RunOfForm() const {
-  TForm* form = FormOf(this);
-  return form != nullptr ? &form->CommandRun() : nullptr;
+  if (heldNothing && !held_.isEmpty()) HandlerRun::HoldBack(*this);
+  if (++appendsSinceClock_ == kAppendsPerClockCheck) {
+    appendsSinceClock_ = 0;
+    if (HandlerRun::ProgressDue()) ShowProgress();
+  }
 }
 
 void TMemo::TellRoomAfter(qsizetype length) {
   // The user may have typed the text past the capacity.
-  SetRoom(static_cast<std::size_t>(std::max(limit_ - length, qsizetype{0})));
+  SetRoom(static_cast<std::size_t>(std::max(capacity_ - length, qsizetype{0})));
 }
 
 void TMemo::TellRoom() {
@@ -236,18 +198,17 @@ void TMemo::Flush() {
   end.movePosition(QTextCursor::End);
   // Appended lines are not the user's edits: they do not pile up in the undo history.
   text.setUndoRedoEnabled(false);
+  // Each piece leaves the held text only once the widget has it. A widget short of memory
+  // keeps the lines it took; the rest are dropped, and the error goes on to end the handler.
+  std::exception_ptr failure;
   try {
     while (!held_.isEmpty()) {
       const qsizetype length = PieceLength(held_);
-      if (WidgetTextLength() + length > kFreeCharacters && !MemoryToSpare()) {
-        TakeNoMore();
-        break;
-      }
       InsertPiece(end, held_.first(length));
       held_.remove(0, length);
     }
-  } catch (const std::bad_alloc&) {
-    TakeNoMore();
+  } catch (...) {
+    failure = std::current_exception();
   }
   held_ = QString();  // its memory too
   text.setUndoRedoEnabled(true);
@@ -256,15 +217,11 @@ void TMemo::Flush() {
   last.movePosition(QTextCursor::End);
   setTextCursor(last);
   ensureCursorVisible();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TMemo::InsertPiece(QTextCursor& end, const QString& piece) {
   end.insertText(piece);
-}
-
-void TMemo::TakeNoMore() {
-  held_.clear();
-  limit_ = std::min(limit_, WidgetTextLength());
 }
 
 void TMemo::ShowProgress() {
@@ -276,7 +233,6 @@ void TMemo::ShowProgress() {
 
 void TMemo::Clear() {
   held_.clear();
-  limit_ = capacity_;
   clear();
 }
 

@@ -4,24 +4,22 @@
 // then does nothing at all, so neither reaches the window's buttons.
 //
 // Capacity: the area takes at most kCapacity characters (UTF-16 code units; a line break counts
-// as one) through AppendLine, which keeps or drops each line by the rule of calc::LineSink. The
-// room it tells follows every change of its text, the user's edits and Clear included. What the
-// user types or pastes is not limited.
+// as one) through AppendLine, which keeps or drops each line by asking calc::LineSink::Fits, as
+// the schedule does. The room it tells follows every change of its text, the user's edits and
+// Clear included. What the user types or pastes is not limited.
 //
-// Appending is cheap: while a handler of its form runs, appended lines are held back by that
-// form's run and handed to the widget together, in a few insertions of whole lines, so that its
+// Appending is cheap: while a command handler runs, appended lines are held back by the run
+// and handed to the widget together, in a few insertions of whole lines, so that its
 // layout, scroll bar and painting are paid once and not once a line. They are handed over when
 // the handler ends (on an error, before the error box opens), whenever the text is read through
 // Text() or Flush(), and at each progress moment of a long run (HandlerRun::ProgressDue, looked
 // at every 256 lines), when the area is repainted at once, scrolled to its end. Outside a
-// handler of its form, and in an area on no form, each line goes in at once.
+// handler each line goes in at once.
 //
 // Short of memory: the held lines go to the widget in pieces of whole lines, each taken off the
-// held text only once the widget holds it, and, once the text is longer than an ordinary run's,
-// only while enough memory is left to spare for a piece and for what the program does after it
-// (painting, the error box, closing). A widget that cannot take the next piece makes the area
-// full where its text ends: the lines it holds stay, the rest are dropped as a full area drops
-// them, and the run goes on. The area takes lines again after Clear.
+// held text only once the widget holds it. Where the widget cannot take the next piece, the
+// lines it took stay, the rest are dropped, and std::bad_alloc ends the handler, which reports
+// "Out of memory.".
 #pragma once
 
 #include <QMetaObject>
@@ -33,12 +31,11 @@
 #include <string_view>
 
 #include "calc/GrowthSchedule.h"
-#include "forms/HandlerRun.h"
 #include "forms/TControl.h"
 
 namespace forms {
 
-class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, private HeldOutput {
+class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink {
  public:
   // The most characters that appending fills the area with: 393,216, room for a schedule of
   // 100 at 5 percent up to its overflow (295,400 characters) and far more than anyone reads
@@ -76,13 +73,15 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   // ends with a line break, the line and a line break go in; otherwise a line break and the
   // line. The insertion goes at the very end whatever the caret or selection; the selection
   // is dropped and the caret, just after the insertion, is scrolled into view. This is the
-  // one way lines get in; it never fails and reports nothing.
+  // one way lines get in; a line that does not fit is dropped without a word. Throws only
+  // std::bad_alloc, with the lines taken so far kept.
   void AppendLine(std::string_view line) override;
-  // Makes the whole text empty; an area that was full for want of memory takes lines again.
+  // Makes the whole text empty.
   void Clear();
   // The whole text, line breaks as "\n".
   std::string Text();
   // Hands the lines held back to the widget: for reading the widget's own text directly.
+  // Throws std::bad_alloc where the widget runs short, with the lines it took kept.
   void Flush();
 
  protected:
@@ -92,14 +91,8 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   virtual void InsertPiece(QTextCursor& end, const QString& piece);
 
  private:
-  void HandOver() override { Flush(); }
-  // The runs of the form the area is on, or null.
-  HandlerRun* RunOfForm() const;
   // Flushes and repaints the area, its viewport and its scroll bar at once.
   void ShowProgress();
-  // The widget can take no more: the area is full where its text ends now, and the lines
-  // still held are dropped.
-  void TakeNoMore();
   // Tells the room that `length` characters, the text and the held lines together, leave.
   void TellRoomAfter(qsizetype length);
   // The same for the text as it stands now.
@@ -108,8 +101,6 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink, pri
   qsizetype WidgetTextLength() const;
 
   const qsizetype capacity_;
-  // The capacity, or less once the widget could take no more: the text's length then.
-  qsizetype limit_;
   bool wantReturns_ = true;
   bool wantTabs_ = false;
 

@@ -142,12 +142,7 @@ bool ReaderWentAway(int error) {
   if (error != EINVAL && error != EPIPE) return false;
   const DWORD lastError = GetLastError();
   const unsigned long recorded = _doserrno;
-  if (IsClosedPipeError(lastError) || IsClosedPipeError(recorded)) return true;
-  // Under load the C library at times reports a pipe closed during the write with no system
-  // error at all. Into a pipe, valid bytes from a binary stream make no write invalid but
-  // that one; any other system error is a real failure.
-  return lastError == ERROR_SUCCESS && recorded == 0 &&
-         GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
+  return IsClosedPipeError(lastError) || IsClosedPipeError(recorded);
 }
 
 namespace {

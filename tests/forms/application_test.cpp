@@ -1,12 +1,10 @@
 // The application object: its title, the error box, the error guard, the settings watch
 // and the creation of forms.
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 
 #include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -14,23 +12,10 @@
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
-#ifndef _WIN32
-#include "tests/forms/ChildProcess.h"
-#endif
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
-
-// An object whose handling of a user event runs out of memory inside Qt's event delivery.
-struct ShortOfMemory : QObject {
-  int delivered = 0;  // user events it was given
-  bool event(QEvent* event) override {
-    if (event->type() != QEvent::User) return QObject::event(event);
-    ++delivered;
-    throw std::bad_alloc();
-  }
-};
 
 // A form whose stored layout names a control class that does not exist.
 const forms::FormLayout kBrokenLayout{
@@ -179,7 +164,7 @@ class ApplicationTest : public QObject {
     QCOMPARE(QWidget::mouseGrabber(), &window);
     ErrorBoxProbe probe;
     bool ranToTheError = false;
-    forms::Guarded(nullptr, [&] {
+    forms::Guarded([&] {
       ranToTheError = true;
       throw calc::EOverflow("Floating point overflow");
     });
@@ -190,67 +175,10 @@ class ApplicationTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&window));
   }
 
-  // Memory that runs short inside Qt's own event handling, outside every handler: the event
-  // is dropped, one report follows once the loop is back, whatever failed meanwhile, and the
-  // program goes on to report the next shortage.
-  void MemoryShortInsideQtIsReportedOnce() {
-    ShortOfMemory receiver;
-    QStringList reports;
-    forms::Application->ReplaceExceptionShower([&](const std::exception& error) {
-      reports << QString::fromUtf8(forms::ErrorMessage(error));
-    });
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QTRY_COMPARE(reports, QStringList{"Out of memory"});
-    QCOMPARE(receiver.delivered, 2);
-    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    QTRY_COMPARE(reports.size(), 2);
-    forms::Application->ReplaceExceptionShower({});
-  }
-
-#ifndef _WIN32
-  // Where memory is too short for the program to go on, it ends with exit code 1 and says so
-  // on standard error: when even the report's box runs short (it would hold the window modal
-  // for ever), and when memory runs short where Qt's loop takes in what the window system
-  // sends, outside every event (Qt's window would take no more input).
-  void MemoryTooShortToGoOnEndsTheProgram_data() {
-    QTest::addColumn<bool>("outsideEvents");
-    QTest::newRow("the report's box runs short") << false;
-    QTest::newRow("outside every event") << true;
-  }
-  void MemoryTooShortToGoOnEndsTheProgram() {
-    QFETCH(bool, outsideEvents);
-    const forms_test::ChildOutcome child = forms_test::RunInChild([&](int channel) {
-      dup2(channel, STDERR_FILENO);
-      ShortOfMemory receiver;
-      if (outsideEvents) {
-        QObject::connect(QAbstractEventDispatcher::instance(),
-                         &QAbstractEventDispatcher::aboutToBlock, [] { throw std::bad_alloc(); });
-        forms::Application->Run();
-      } else {
-        forms::Application->ReplaceExceptionShower([&](const std::exception&) {
-          // The box's own showing runs short, inside Qt's event handling.
-          QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-          QCoreApplication::processEvents();
-        });
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
-      }
-      return 99;  // not reached where the program ends as it should
-    });
-    const std::string& said = child.written;
-    const int status = child.status;
-    QVERIFY(status != -1);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 1);
-    QVERIFY2(said.find("deposit: Out of memory\n") != std::string::npos, said.c_str());
-  }
-#endif
-
   void GuardWithoutError() {
     ErrorBoxProbe probe;
     int runs = 0;
-    forms::Guarded(nullptr, [&] { ++runs; });
+    forms::Guarded([&] { ++runs; });
     QCOMPARE(runs, 1);
     QTest::qWait(20);
     QVERIFY(!probe.Seen().shown);

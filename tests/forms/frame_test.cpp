@@ -15,10 +15,9 @@ namespace {
 
 // The main window when its native window is first shown, that is, when it is mapped, and
 // when it is first exposed, where its first paint follows: watched from before the window is
-// made, since the program may show it as soon as it knows its place.
+// made.
 struct {
   QRect mapped;
-  qsizetype fieldsWhenMapped = -1;
   qsizetype fieldsShownWhenExposed = -1;
   bool areaFillsWindowWhenExposed = false;
 } seen;
@@ -42,7 +41,6 @@ class MainWindowWatch final : public QObject {
     if (form == nullptr) return false;
     if (firstShow) {
       seen.mapped = window->geometry();
-      seen.fieldsWhenMapped = form->findChildren<QLineEdit*>().size();
     } else {
       seen.fieldsShownWhenExposed = 0;
       for (const QLineEdit* field : form->findChildren<QLineEdit*>()) {
@@ -70,12 +68,10 @@ class FrameTest : public QObject {
     QCOMPARE(seen.mapped, Form1->geometry());
   }
 
-  // The window is mapped before its controls are made, so that the window manager frames it
-  // meanwhile; its first paint comes once every control is there and laid out.
-  void MappedWhileBuiltAndWholeWhenFirstPainted() {
+  // The window's first paint comes once every control is there and laid out.
+  void WholeWhenFirstPainted() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X screen");
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(seen.fieldsWhenMapped, 0);
     QCOMPARE(seen.fieldsShownWhenExposed, 3);
     QVERIFY(seen.areaFillsWindowWhenExposed);
   }

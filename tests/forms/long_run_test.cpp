@@ -1,4 +1,4 @@
-// The output area during a handler of its form: the lines held back by the form's run and
+// The output area during a command handler: the lines held back by the handlers' run and
 // handed to the widget in one insertion when the handler ends, before its error is reported,
 // or when the text is read; the room it reports; and a long run's progress, shown every so
 // often with the busy pointer.
@@ -111,26 +111,30 @@ class LongRunTest : public QObject {
     QCOMPARE(WidgetText(*memo_), QStringLiteral("3\n4\n"));
   }
 
-  // The lines are held by the run of the area's own form: during a handler of one form, an
-  // area on another form or on none takes each line at once. An area that goes away while
-  // its lines are held is left out when the run ends.
-  void OnlyTheRunningFormHoldsLines() {
+  // The lines are held by the run, whatever form the area is on, and handed over when it
+  // ends. An area that goes away while its lines are held is left out then.
+  void EveryAreaHoldsItsLinesDuringTheRun() {
     FormWithMemo other;
     forms::TMemo loose(nullptr);
     QPointer<forms::TMemo> goes = new forms::TMemo(window_->form.ClientArea());
     Run([&] {
       memo_->AppendLine("held");
-      other.memo->AppendLine("at once");
-      loose.AppendLine("at once");
+      other.memo->AppendLine("held too");
+      loose.AppendLine("held too");
       goes->AppendLine("held");
       QCOMPARE(WidgetText(*goes), QString());
       delete goes.data();
       QCOMPARE(WidgetText(*memo_), QString());
-      QCOMPARE(WidgetText(*other.memo), QStringLiteral("at once\n"));
-      QCOMPARE(WidgetText(loose), QStringLiteral("at once\n"));
+      QCOMPARE(WidgetText(*other.memo), QString());
+      QCOMPARE(WidgetText(loose), QString());
     });
     QCOMPARE(WidgetText(*memo_), QStringLiteral("held\n"));
+    QCOMPARE(WidgetText(*other.memo), QStringLiteral("held too\n"));
+    QCOMPARE(WidgetText(loose), QStringLiteral("held too\n"));
     QVERIFY(goes.isNull());
+    // Outside a run each line goes in at once.
+    loose.AppendLine("at once");
+    QCOMPARE(WidgetText(loose), QStringLiteral("held too\nat once\n"));
   }
 
   // Held lines count against the capacity: each line is judged on its own and the room

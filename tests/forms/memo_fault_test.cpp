@@ -1,11 +1,13 @@
 // The output area when its widget runs short of memory while taking the held lines: a widget
 // made to fail at a piece of its choice. Every line the widget took before the failure stays,
-// the area is full from then on and the run goes on, and an error box says what went wrong in
-// words of the program's own.
+// the rest are dropped, the failure ends the handler and an error box says what went wrong in
+// words of the program's own; the next run's lines go in again.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include <cstddef>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/GrowthSchedule.h"
+#include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"
 #include "forms/TForm.h"
@@ -33,12 +36,16 @@ class FailingMemo final : public forms::TMemo {
   int failAt = 0;                  // the piece, counted from 1, whose insertion fails; 0: none
   bool takesFailingPiece = false;  // the failing insertion puts its piece in before it throws
   int pieces = 0;                  // the insertions tried so far
+  bool busyAtFailure = false;      // the pointer was the busy cursor when the insertion failed
 
  protected:
   void InsertPiece(QTextCursor& end, const QString& piece) override {
     ++pieces;
     if (pieces != failAt || takesFailingPiece) TMemo::InsertPiece(end, piece);
-    if (pieces == failAt) throw std::bad_alloc();
+    if (pieces != failAt) return;
+    const QCursor* cursor = QApplication::overrideCursor();
+    busyAtFailure = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    throw std::bad_alloc();
   }
 };
 
@@ -75,7 +82,8 @@ class MemoFaultTest : public QObject {
 
   // One handler appends `count` lines, hands them over in the middle of its run (`midRun`,
   // as a long run's progress does) or at its end, appends three lines "5" after that middle,
-  // and may end with an error. The widget fails at piece `failAt`.
+  // and may end with an error. The widget fails at piece `failAt`, which ends a handler in
+  // the middle of its run (`reachesTheEnd` false).
   void LinesTakenBeforeTheFailureStay_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("line");
@@ -84,6 +92,7 @@ class MemoFaultTest : public QObject {
     QTest::addColumn<int>("failAt");
     QTest::addColumn<bool>("takesFailingPiece");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("reachesTheEnd");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("box");
 
@@ -94,43 +103,51 @@ class MemoFaultTest : public QObject {
     const QString overflow = QStringLiteral("Floating point overflow.");
     const QString outOfMemory = QStringLiteral("Out of memory.");
 
-    QTest::newRow("no failure") << memo1 << "100" << count << true << 0 << false << ""
+    QTest::newRow("no failure") << memo1 << "100" << count << true << 0 << false << "" << true
                                 << memo1 + Lines("100", count) + fives << "";
-    QTest::newRow("first piece") << memo1 << "100" << count << true << 1 << false << "" << memo1
-                                 << "";
-    QTest::newRow("second piece") << memo1 << "100" << count << true << 2 << false << ""
-                                  << memo1 + Lines("100", piece) << "";
-    QTest::newRow("last piece") << memo1 << "100" << count << true << 3 << false << ""
-                                << memo1 + Lines("100", 2 * piece) << "";
-    QTest::newRow("piece taken, then the failure") << memo1 << "100" << count << true << 2 << true
-                                                   << "" << memo1 + Lines("100", 2 * piece) << "";
+    QTest::newRow("first piece") << memo1 << "100" << count << true << 1 << false << "" << false
+                                 << memo1 << outOfMemory;
+    QTest::newRow("second piece") << memo1 << "100" << count << true << 2 << false << "" << false
+                                  << memo1 + Lines("100", piece) << outOfMemory;
+    QTest::newRow("last piece") << memo1 << "100" << count << true << 3 << false << "" << false
+                                << memo1 + Lines("100", 2 * piece) << outOfMemory;
+    QTest::newRow("piece taken, then the failure")
+        << memo1 << "100" << count << true << 2 << true << "" << false
+        << memo1 + Lines("100", 2 * piece) << outOfMemory;
     // The break that opens each line goes with the line before it.
-    QTest::newRow("after typed text without a break") << "abc"
-                                                      << "100" << count << true << 2 << false << ""
-                                                      << "abc\n" + Lines("100", piece - 1) << "";
+    QTest::newRow("after typed text without a break")
+        << "abc"
+        << "100" << count << true << 2 << false << "" << false << "abc\n" + Lines("100", piece - 1)
+        << outOfMemory;
     // A line longer than a piece goes in whole or not at all.
     const QString longLine(forms::TMemo::kPieceCharacters + 10, u'7');
-    QTest::newRow("lines longer than a piece")
-        << memo1 << longLine << 2 << true << 2 << false << "" << memo1 + longLine + u'\n' << "";
+    QTest::newRow("lines longer than a piece") << memo1 << longLine << 2 << true << 2 << false << ""
+                                               << false << memo1 + longLine + u'\n' << outOfMemory;
+    // The hand-over when the handler has returned.
+    QTest::newRow("at the end") << memo1 << "100" << count << false << 2 << false << "" << true
+                                << memo1 + Lines("100", piece) << outOfMemory;
 
-    // The hand-over before the error box: the box opens over the lines the widget took.
+    // The hand-over before the error box: the box opens over the lines the widget took and
+    // tells the handler's own error.
     QTest::newRow("before the box") << memo1 << "100" << count << false << 2 << false << "overflow"
-                                    << memo1 + Lines("100", piece) << overflow;
-    QTest::newRow("error, no failure") << memo1 << "100" << count << false << 0 << false
-                                       << "overflow" << memo1 + Lines("100", count) << overflow;
+                                    << true << memo1 + Lines("100", piece) << overflow;
+    QTest::newRow("error, no failure")
+        << memo1 << "100" << count << false << 0 << false << "overflow" << true
+        << memo1 + Lines("100", count) << overflow;
 
     // Errors that are none of the calculation's, in the program's own words.
     QTest::newRow("out of memory in the handler")
-        << memo1 << "100" << 10 << false << 0 << false << "out of memory"
+        << memo1 << "100" << 10 << false << 0 << false << "out of memory" << true
         << memo1 + Lines("100", 10) << outOfMemory;
-    QTest::newRow("out of memory, and the widget full")
-        << memo1 << "100" << count << false << 1 << false << "out of memory" << memo1
+    QTest::newRow("out of memory, and the widget short too")
+        << memo1 << "100" << count << false << 1 << false << "out of memory" << true << memo1
         << outOfMemory;
-    QTest::newRow("array too long") << memo1 << "100" << 1 << false << 0 << false
-                                    << "array too long" << memo1 + Lines("100", 1) << outOfMemory;
+    QTest::newRow("array too long")
+        << memo1 << "100" << 1 << false << 0 << false << "array too long" << true
+        << memo1 + Lines("100", 1) << outOfMemory;
     QTest::newRow("the library's own error")
-        << memo1 << "100" << 1 << false << 0 << false << "library" << memo1 + Lines("100", 1)
-        << "An internal error stopped the command.";
+        << memo1 << "100" << 1 << false << 0 << false << "library" << true
+        << memo1 + Lines("100", 1) << "An internal error stopped the command.";
   }
   void LinesTakenBeforeTheFailureStay() {
     QFETCH(QString, before);
@@ -140,6 +157,7 @@ class MemoFaultTest : public QObject {
     QFETCH(int, failAt);
     QFETCH(bool, takesFailingPiece);
     QFETCH(QString, error);
+    QFETCH(bool, reachesTheEnd);
     QFETCH(QString, kept);
     QFETCH(QString, box);
     FailingMemo& memo = *window_->memo;
@@ -160,40 +178,54 @@ class MemoFaultTest : public QObject {
       Raise(error);
     });
 
-    QVERIFY(reachedTheEnd);
+    QCOMPARE(reachedTheEnd, reachesTheEnd);
     QCOMPARE(WidgetText(memo), kept);
     QCOMPARE(memo.textCursor().position(), static_cast<int>(kept.size()));
     QCOMPARE(probe.Seen().shown, !box.isEmpty());
     QCOMPARE(probe.Seen().text, box);
     if (failAt == 0) return;
-    // No piece is tried once one failed, and the full area takes nothing more ...
+    // No piece is tried once one failed; the lines dropped leave no trace in the room, and the
+    // next run's lines go in.
     QCOMPARE(memo.pieces, failAt);
-    QVERIFY(!memo.Fits(0));
+    const auto room = static_cast<std::size_t>(forms::TMemo::kCapacity - kept.size());
+    QVERIFY(memo.Fits(room - 1));
+    QVERIFY(!memo.Fits(room));
     window_->Run([&] { memo.AppendLine("1"); });
-    QCOMPARE(WidgetText(memo), kept);
-    // ... until it is cleared.
-    memo.Clear();
-    QVERIFY(memo.Fits(static_cast<std::size_t>(forms::TMemo::kCapacity - 1)));
-    window_->Run([&] { memo.AppendLine("1"); });
-    QCOMPARE(WidgetText(memo), QStringLiteral("1\n"));
+    QCOMPARE(WidgetText(memo), kept + QStringLiteral("1\n"));
   }
 
-  // A schedule that repeats its amount for ever runs on when its area's widget fails: the
-  // area counts as full, so the periods left are skipped and the run ends at once, with the
-  // lines taken so far and no message.
-  void ScheduleEndsPromptlyOnAFullWidget() {
+  // A long run whose progress finds the widget short: the failure ends the handler under the
+  // busy pointer, and the pointer comes back.
+  void FailedProgressEndsTheRunAndRestoresThePointer() {
+    FailingMemo& memo = *window_->memo;
+    memo.failAt = 1;
+    ErrorBoxProbe probe;
+    int appended = 0;
+    window_->Run([&] {
+      // Long by the run's own clock, whatever the machine's speed.
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() <= forms::HandlerRun::kProgressInterval.count()) QThread::msleep(5);
+      for (; appended < 1024; ++appended) memo.AppendLine("100");
+    });
+    QVERIFY(memo.busyAtFailure);
+    QVERIFY(appended < 1024);
+    QCOMPARE(probe.Seen().text, QStringLiteral("Out of memory."));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(WidgetText(memo), QString());
+  }
+
+  // A schedule that repeats its amount for ever ends at its widget's failure, with the lines
+  // taken so far and "Out of memory.".
+  void ScheduleEndsAtTheWidgetsFailure() {
     FailingMemo& memo = *window_->memo;
     memo.AppendLine("Memo1");
     memo.pieces = 0;
     memo.failAt = 3;
     ErrorBoxProbe probe;
-    QElapsedTimer clock;
-    clock.start();
     window_->Run([&] { calc::GrowthSchedule("100", "0", "2147483647", memo); });
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!probe.Seen().shown);
+    QCOMPARE(probe.Seen().text, QStringLiteral("Out of memory."));
     QCOMPARE(memo.pieces, 3);
-    QVERIFY(!memo.Fits(0));
     // Whole lines "100" after "Memo1", two pieces of them, however the run's progress cut them.
     const QString text = WidgetText(memo);
     QVERIFY(text.startsWith(QStringLiteral("Memo1\n")));
