@@ -2,7 +2,6 @@
 // made to fail at a piece of its choice. Every line the widget took before the failure stays,
 // the area is full from then on and the run goes on, and an error box says what went wrong in
 // words of the program's own.
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,6 +20,7 @@
 #include "forms/TMemo.h"
 #include "tests/forms/BareFormWithMemo.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/ProcessorClock.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
@@ -187,10 +187,9 @@ class MemoFaultTest : public QObject {
     memo.pieces = 0;
     memo.failAt = 3;
     ErrorBoxProbe probe;
-    QElapsedTimer clock;
-    clock.start();
+    const forms_test::ProcessorClock clock;
     window_->Run([&] { calc::GrowthSchedule("100", "0", "2147483647", memo); });
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.Elapsed() < 20000, qPrintable(QString::number(clock.Elapsed())));
     QVERIFY(!probe.Seen().shown);
     QCOMPARE(memo.pieces, 3);
     QVERIFY(!memo.Fits(0));

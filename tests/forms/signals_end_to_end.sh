@@ -157,16 +157,18 @@ type_into Edit1 abc
 click BitBtn1
 # The box's caption is the application's title, the program's file name up to a full stop.
 title=$(basename "$program")
-timeout 10 xdotool search --sync --onlyvisible --name "^${title%%.*}\$" >/dev/null ||
+x_session_until xdotool search --onlyvisible --name "^${title%%.*}\$" >/dev/null ||
   fail "no error box"
 kill -s TERM "$app"
 expect_orderly_end "SIGTERM with an error box open" 10
 
-# Started with SIGHUP ignored, the program keeps going on a hangup, and closes as usual.
+# Started with SIGHUP ignored, the program keeps going on a hangup, and closes as usual. A
+# signal it took would wake it: once it waits again with its window shown, it has let the
+# hangup go.
 start HUP
 kill -s HUP "$app"
-sleep 0.5
-if kill -0 "$app" 2>/dev/null; then
+x_session_until x_session_quiet || true
+if kill -0 "$app" 2>/dev/null && x_session_window_shown; then
   x_session_close_window
   echo "ok: SIGHUP ignored at the start stays ignored"
 else

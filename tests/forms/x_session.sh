@@ -112,6 +112,26 @@ x_session_close_window() {
   [[ $code == 0 ]] || fail "exit code $code"
 }
 
+# Runs "$@" every 50 ms until it succeeds, and fails when a minute has gone by first: far
+# longer than anything waited for takes even on a slow and busy machine, so that a check that
+# never comes true ends with its own message instead of the test's time limit.
+x_session_until() {
+  local give_up=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < give_up)) || return 1
+    sleep 0.05
+  done
+}
+
+# Whether the program's main thread, the window manager and the X server all wait now: each has
+# done all it was given, and the window stays as it is until something new comes.
+x_session_quiet() {
+  local pid state _
+  for pid in "$app" "${session_pids[@]:0:2}"; do
+    read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state == S ]] || return 1
+  done
+}
+
 # Whether the program's window is still shown.
 x_session_window_shown() {
   xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | grep -qx "$window"
