@@ -131,14 +131,14 @@ kill -STOP "$app"
 processor_time
 before=$ran
 click BitBtn1
-# The run has ended (or never began) when the program, having taken the click, waits at the
-# end of many moments in a row.
-waits=0 give_up=$((SECONDS + 60))
-while ((ran - before < run_time / 2 && waits < 50 && SECONDS < give_up)); do
+# The run has ended, or the click was lost, when the program waits at the end of 200 moments
+# in a row: a run never waits, and a click reaches it in a few.
+waits=0
+while ((ran - before < run_time / 2 && waits < 200)); do
   step
-  if ((waited && ran > before)); then waits=$((waits + 1)); else waits=0; fi
+  if ((waited)); then waits=$((waits + 1)); else waits=0; fi
 done
-if ((ran - before >= run_time / 2 && waits < 50)); then
+if ((waits < 200)); then
   sleep 0.3
   kill -s TERM "$app"
   kill -CONT "$app"
