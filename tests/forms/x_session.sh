@@ -81,7 +81,7 @@ x_session_start() {
   done
 }
 
-# Starts the program $1 and waits for its window "Form1".
+# Starts the program $1 and waits, while it runs, for its window "Form1".
 x_session_run_program() {
   "$1" &
   app=$!
