@@ -4,11 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include "tests/forms/ProcessorClock.h"
 
 struct SeenBox {
   bool shown = false;
@@ -20,13 +21,12 @@ struct SeenBox {
   int buttonCount = 0;
   bool hasOk = false;
   bool mouseGrabbed = false;
-  qint64 openedAfterMs = -1;
+  qint64 openedAfterMs = -1;  // in processor time
 };
 
 class ErrorBoxProbe {
  public:
   ErrorBoxProbe() {
-    clock_.start();
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
     timer_.start();
@@ -40,7 +40,7 @@ class ErrorBoxProbe {
     if (box == nullptr || !box->isVisible()) return;
     timer_.stop();
     seen_.shown = true;
-    seen_.openedAfterMs = clock_.elapsed();
+    seen_.openedAfterMs = clock_.Elapsed();
     seen_.title = box->windowTitle();
     seen_.text = box->text();
     seen_.icon = box->icon();
@@ -57,6 +57,6 @@ class ErrorBoxProbe {
   }
 
   QTimer timer_;
-  QElapsedTimer clock_;
+  forms_test::ProcessorClock clock_;  // from the probe's making
   SeenBox seen_;
 };

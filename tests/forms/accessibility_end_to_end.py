@@ -79,7 +79,9 @@ def descendants(node):
         yield from descendants(child)
 
 
-def wait_for(find, seconds=20):
+# Until `find` finds something, for a minute at most: far longer than anything waited for
+# takes on a slow and busy machine.
+def wait_for(find, seconds=60):
     deadline = time.monotonic() + seconds
     while True:
         found = find()
@@ -155,7 +157,7 @@ def check_controls(window):
         return [role_and_name(n) for n in descendants(window)
                 if n.get_state_set().contains(State.FOCUSED)]
     at_start = [("text", "сумма")]
-    wait_for(lambda: True if focused() == at_start else None, 10)
+    wait_for(lambda: True if focused() == at_start else None)
     check("the focus is in the amount field at start", focused() == at_start, focused())
 
     memo = by_role_and_name.get(("text", "результаты"), [None])[0]
@@ -195,11 +197,11 @@ def check_error_box(application, controls):
     check("the alert has an OK button", ok is not None, parts)
     if ok is not None:
         check("the alert's OK button is pressed", press(ok))
-        gone = wait_for(lambda: None if find_child(application, "alert") else True, 10)
+        gone = wait_for(lambda: None if find_child(application, "alert") else True)
         check("the alert closes", gone is not None)
         window = find_child(application, "frame", "Form1")
         active = wait_for(lambda: window if window.get_state_set().contains(State.ACTIVE)
-                          else None, 10)
+                          else None)
         check("the window is active again", active is not None)
     Atspi.EditableText.set_text_contents(field, "100")
 

@@ -51,14 +51,7 @@ code=0
 
 # Closes the window with the system's close key and expects exit code 0. Now and then, after an
 # accessibility client has been on the bus, the window manager misses the key and the program
-# gets it instead (and ignores it, as it should), so the key goes again, three times at most.
-for _ in 1 2 3; do
-  timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || true
-  timeout 5 tail --pid="$app" -f /dev/null && break
-done
-kill -0 "$app" 2>/dev/null && fail "still running after its window closed"
-exit_code=0
-wait "$app" || exit_code=$?
-[[ $exit_code == 0 ]] || fail "exit code $exit_code"
+# gets it instead (and ignores it, as it should): the key goes again while the window is shown.
+x_session_close_window
 if ((code != 0)); then exit 1; fi
 echo "all accessibility checks passed; closed with exit code 0"

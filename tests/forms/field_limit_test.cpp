@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -17,6 +16,7 @@
 
 #include "calc/NumberText.h"
 #include "forms/TEdit.h"
+#include "tests/forms/ProcessorClock.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
@@ -162,11 +162,10 @@ class FieldLimitTest : public QObject {
     field_->SetText("100");
     field_->selectAll();
     QGuiApplication::clipboard()->setText(Zeros(10 << 20) + "100");
-    QElapsedTimer clock;
-    clock.start();
+    const forms_test::ProcessorClock clock;
     field_->paste();
     field_->repaint();
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.Elapsed() < 1000, qPrintable(QString::number(clock.Elapsed())));
     QCOMPARE(field_->text(), QStringLiteral("100"));
     QGuiApplication::clipboard()->clear();
   }

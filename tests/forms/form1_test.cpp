@@ -1,7 +1,6 @@
 // The main window as the program builds it: its layout, its texts, the two commands with
 // the output area's append rule, the errors they report and the end of the program.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 #include "calc/NumberText.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/ProcessorClock.h"
 #include "tests/forms/RunWithMainWindow.h"
 #include "tests/forms/StoredLayout.h"
 
@@ -292,10 +292,9 @@ class Form1Test : public QObject {
     Clear();
     SetFields("100", "-100", "2147483647");
     ErrorBoxProbe probe;
-    QElapsedTimer clock;
-    clock.start();
+    const forms_test::ProcessorClock clock;
     Calculate();
-    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.Elapsed() < 20000, qPrintable(QString::number(clock.Elapsed())));
     QVERIFY(!probe.Seen().shown);
     const QString text = MemoText();
     QVERIFY(text.size() > forms::TMemo::kCapacity - 2 && text.size() <= forms::TMemo::kCapacity);

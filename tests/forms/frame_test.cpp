@@ -62,9 +62,10 @@ class FrameTest : public QObject {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X screen");
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    // Time for the window manager to frame and activate it, and for any refit to follow.
+    // Time for the window manager to frame and activate it, and for any refit to follow; on
+    // a busy machine the frame may come later still.
     QTest::qWait(500);
-    QCOMPARE(Form1->frameGeometry(), QRect(175, 112, 612, 476));
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry(), QRect(175, 112, 612, 476), 60000);
     QCOMPARE(seen.mapped, Form1->geometry());
   }
 

@@ -66,15 +66,17 @@ read_output() {
   keys ctrl+End
   type_text "$marker"
   keys ctrl+a ctrl+c
-  for _ in $(seq 60); do
-    xclip -selection clipboard -o >"$file" 2>/dev/null || true
-    [[ $(tail -c ${#marker} "$file") == "$marker" ]] && break
-    sleep 0.05
-  done
+  local copied=0
+  x_session_until copy_ends_with "$file" "$marker" && copied=1
   # shellcheck disable=SC2046  # one BackSpace for each character of the marker
   keys ctrl+End $(printf 'BackSpace %.0s' $(seq ${#marker}))
-  [[ $(tail -c ${#marker} "$file") == "$marker" ]] || return 1
+  ((copied)) || return 1
   truncate -s -${#marker} "$file"
+}
+# Whether the clipboard, copied into the file $1, ends with $2.
+copy_ends_with() {
+  xclip -selection clipboard -o >"$1" 2>/dev/null || true
+  [[ $(tail -c ${#2} "$1") == "$2" ]]
 }
 
 failures=0

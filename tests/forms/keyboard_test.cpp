@@ -24,6 +24,7 @@
 #include "forms/HandlerRun.h"
 #include "forms/TApplication.h"
 #include "tests/forms/ErrorBoxProbe.h"
+#include "tests/forms/PacedLines.h"
 #include "tests/forms/RunWithMainWindow.h"
 
 namespace {
@@ -628,25 +629,31 @@ class KeyboardTest : public QObject {
   }
 
   // The same during a run long enough to show its progress: repainting the output area takes
-  // no input from the queue, and the busy pointer goes when the run ends.
+  // no input from the queue, and the busy pointer goes when the run ends. Before the schedule
+  // with the most lines (percent -100), lines paced by the test's own clock make the run show
+  // its progress on any machine; the area is emptied of them before the schedule runs.
   void InputWaitsForALongRun() {
     Reset();
     Form1->Memo1->Clear();
-    // Percent -100 fills the area with the most lines: long enough to show progress.
     Form1->Edit3->SetText("2147483647");
     Form1->Edit2->SetText("-100");
     Form1->Edit1->SetText("100");
     Focus(Form1->Edit1);
-    duringCalculate_ = [] {
+    QElapsedTimer clock;
+    bool progressShown = false;
+    duringCalculate_ = [&] {
       QMetaObject::invokeMethod(
           qApp, [] { QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton); }, Qt::QueuedConnection);
       QMetaObject::invokeMethod(
           qApp, [] { Press(kTab); }, Qt::QueuedConnection);
+      forms_test::AppendLinesFor(*Form1->Memo1, clock, 3 * forms::HandlerRun::kProgressInterval,
+                                 "1");
+      progressShown = forms_test::BusyPointer();
+      Form1->Memo1->Clear();
     };
-    QElapsedTimer clock;
     clock.start();
     Press(kEnter);
-    QVERIFY2(clock.elapsed() > 2 * forms::HandlerRun::kProgressInterval.count(),
+    QVERIFY2(progressShown && clock.elapsed() > 2 * forms::HandlerRun::kProgressInterval.count(),
              "the run should last long enough to show its progress");
     QCOMPARE(clicks_, QStringList({"BitBtn1"}));
     QVERIFY(MemoText().startsWith(QStringLiteral("100\n0\n0\n")));

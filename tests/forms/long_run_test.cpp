@@ -22,6 +22,7 @@
 #include "forms/TForm.h"
 #include "forms/TMemo.h"
 #include "tests/forms/BareFormWithMemo.h"
+#include "tests/forms/PacedLines.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
@@ -37,12 +38,8 @@ qsizetype RoomOf(const forms::TMemo& memo) {
   return room;
 }
 
-bool BusyPointer() {
-  const QCursor* cursor = QApplication::overrideCursor();
-  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
-}
-
 using FormWithMemo = forms_test::BareFormWithMemo<>;
+using forms_test::BusyPointer;
 
 }  // namespace
 
@@ -200,10 +197,10 @@ class LongRunTest : public QObject {
       shownAtReport = WidgetText(*memo_);
       busyAtReport = BusyPointer();
     });
+    QElapsedTimer clock;
+    clock.start();
     Run([&] {
-      QElapsedTimer clock;
-      clock.start();
-      while (clock.elapsed() < 150) memo_->AppendLine("0");
+      forms_test::AppendLinesFor(*memo_, clock, forms::HandlerRun::kProgressInterval, "0");
       QVERIFY(BusyPointer());
       throw std::runtime_error("boom");
     });
@@ -213,46 +210,61 @@ class LongRunTest : public QObject {
   }
 
   // A run that goes on shows what it has appended at least every 100 ms, scrolled to the
-  // end, with the busy pointer; a short one shows nothing until it ends.
+  // end, with the busy pointer, and never sooner; a short one shows nothing until it ends.
+  // The run goes on until its fourth show. Each show is timed by the line that brought it,
+  // from the line's start to its end, on the test's clock, started before the run's: the run
+  // restarts its own within one such line and the next show is due 100 ms later, so the next
+  // line's end is at least 100 ms after this line's start on any machine, and its start well
+  // within 250 ms of this line's end, unless the machine stops the test for 150 ms.
   void LongRunShowsItsProgress() {
     window_->form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
-    std::vector<qint64> shownAt;  // when the widget's text was seen to grow, in ms
+    struct Show {
+      qint64 lineBegan;  // in ms of the test's clock
+      qint64 lineEnded;
+    };
+    std::vector<Show> shows;
     bool scrolledToTheEnd = true;
     bool busyWhileShown = true;
+    QElapsedTimer clock;
+    clock.start();
     Run([&] {
-      QElapsedTimer clock;
-      clock.start();
       int lastCount = memo_->document()->characterCount();
-      // A line every 20 us or so, as a slow schedule would append them.
-      for (qint64 line = 0; clock.elapsed() < 450; ++line) {
-        while (clock.nsecsElapsed() < line * 20000) {
-        }
-        memo_->AppendLine("100");
+      qint64 lineBegan = 0;
+      forms_test::AppendLinesUntil(*memo_, clock, "100", [&] {
         if (memo_->document()->characterCount() != lastCount) {
           lastCount = memo_->document()->characterCount();
-          shownAt.push_back(clock.elapsed());
+          shows.push_back({lineBegan, clock.elapsed()});
           // The caret, at the end, is in view.
           scrolledToTheEnd = scrolledToTheEnd && memo_->verticalScrollBar()->value() > 0 &&
                              memo_->viewport()->rect().contains(memo_->cursorRect());
           busyWhileShown = busyWhileShown && BusyPointer();
         }
-      }
+        lineBegan = clock.elapsed();
+        return shows.size() == 4;
+      });
     });
     QVERIFY(!BusyPointer());
-    QVERIFY2(shownAt.size() >= 3, qPrintable(QString::number(shownAt.size())));
-    QVERIFY(shownAt.front() >= 100);
-    for (std::size_t i = 1; i < shownAt.size(); ++i) QVERIFY(shownAt[i] - shownAt[i - 1] < 250);
+    QVERIFY2(shows.size() == 4, qPrintable(QString::number(shows.size())));
+    const qint64 interval = forms::HandlerRun::kProgressInterval.count();
+    QVERIFY(shows.front().lineEnded >= interval);
+    for (std::size_t i = 1; i < shows.size(); ++i) {
+      QVERIFY(shows[i].lineEnded - shows[i - 1].lineBegan >= interval);
+      QVERIFY(shows[i].lineBegan - shows[i - 1].lineEnded < 250);
+    }
     QVERIFY(scrolledToTheEnd);
     QVERIFY(busyWhileShown);
 
+    // A short run: however busy the machine, one shorter than the interval by the test's
+    // clock shows nothing.
     bool shownEarly = false;
+    clock.start();
     Run([&] {
       const int count = memo_->document()->characterCount();
       for (int i = 0; i < 1000; ++i) memo_->AppendLine("5");
       shownEarly = memo_->document()->characterCount() != count || BusyPointer();
     });
-    QVERIFY(!shownEarly);
+    QVERIFY(!shownEarly || clock.elapsed() >= interval);
   }
 };
 

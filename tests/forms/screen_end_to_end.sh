@@ -17,7 +17,8 @@ export QT_SCALE_FACTOR=2
 x_session_run_program "$program"
 
 # The client area's place and size and the frame around it, in the screen's pixels, once the
-# window manager has framed the window and the program has fitted it (twice the same).
+# window manager has framed the window and the program has fitted it: twice the same, 100 ms
+# apart, with the program, the window manager and the X server waiting for more.
 client_and_frame() {
   local info
   info=$(xwininfo -id "$window")
@@ -28,12 +29,14 @@ client_and_frame() {
 }
 previous=
 current=
-for _ in $(seq 100); do
+settled() {
   current=$(client_and_frame)
-  [[ $(wc -w <<<"$current") == 8 && $current == "$previous" ]] && break
+  [[ $(wc -w <<<"$current") == 8 && $current == "$previous" ]] && x_session_quiet && return
   previous=$current
-  sleep 0.1
-done
+  sleep 0.05
+  return 1
+}
+x_session_until settled || true
 read -r x y width height left right top bottom <<<"$current"
 [[ -n ${bottom:-} ]] || fail "the window was not framed"
 outer_x=$((x - left)) outer_y=$((y - top))
@@ -66,11 +69,11 @@ xdotool mousemove --window "$window" $((2 * 404)) $((2 * 240)) click 1
 xdotool type --delay 20 x
 xdotool key --clearmodifiers ctrl+a ctrl+c
 text=
-for _ in $(seq 60); do
+copied() {
   text=$(xclip -selection clipboard -o 2>/dev/null || true)
-  [[ -n $text ]] && break
-  sleep 0.05
-done
+  [[ -n $text ]]
+}
+x_session_until copied || true
 [[ $text == x ]] || fail "the output area holds \"$text\" after a click on Clear and an x"
 
 x_session_close_window

@@ -32,10 +32,8 @@ x_session_run_program "$program"
 
 # The window manager lists one window of the program: the main window, with no second one
 # to label the task-bar button.
-for _ in $(seq 100); do
-  xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$window")" && break
-  sleep 0.05
-done
+listed() { xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$window")"; }
+x_session_until listed || true
 ours=0
 for id in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# *//p' | tr -d ','); do
   pid=$(xprop -id "$id" _NET_WM_PID | sed -n 's/.* = //p')

@@ -2,6 +2,7 @@
 // does, but only once the event loop takes them: never while a handler runs, however long it
 // shows progress, and at once while an error box is open, which closes with it.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "forms/TBitBtn.h"
 #include "forms/TForm.h"
 #include "forms/TMemo.h"
+#include "tests/forms/PacedLines.h"
 #include "tests/forms/QtTestMain.h"
 
 namespace {
@@ -85,16 +87,21 @@ class TerminationTest : public QObject {
   }
 
   // A long run that shows its progress, with the request made at its start: the form is
-  // still open when the handler ends and closes after.
+  // still open when the handler ends and closes after. The run's lines come on the test's own
+  // clock for three progress intervals, then the longest schedule follows.
   void RequestDuringAHandlerWaitsForItsEnd() {
     const int closesBefore = form->closes;
     int closesAtTheEnd = -1;
     bool visibleAtTheEnd = false;
     bool progressShown = false;
+    QElapsedTimer clock;
+    clock.start();
     form->button->OnClick = [&](QObject*) {
       raise(SIGTERM);
+      forms_test::AppendLinesFor(*form->memo, clock, 3 * forms::HandlerRun::kProgressInterval,
+                                 "100");
+      progressShown = forms_test::BusyPointer();
       calc::GrowthSchedule("100", "-100", "2147483647", *form->memo);
-      progressShown = QApplication::overrideCursor() != nullptr;
       closesAtTheEnd = form->closes;
       visibleAtTheEnd = form->isVisible();
     };

@@ -21,20 +21,21 @@ x_session_run_program "$program"
 # The outer frame, once the window manager has framed it and the program has fitted it.
 expected="175,112 612x476"
 outer=
-for _ in $(seq 100); do
+framed_as_expected() {
+  local info left right top bottom x y width height
   info=$(xwininfo -id "$window")
   # Left, right, top and bottom of the frame that the window manager drew around the window.
   read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
     sed -n 's/.*= *//p' | tr -d ',')
-  [[ -n ${bottom:-} ]] || { sleep 0.05; continue; }
+  [[ -n ${bottom:-} ]] || return 1
   x=$(($(awk '/Absolute upper-left X/ {print $4}' <<<"$info") - left))
   y=$(($(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") - top))
   width=$(($(awk '/^ *Width:/ {print $2}' <<<"$info") + left + right))
   height=$(($(awk '/^ *Height:/ {print $2}' <<<"$info") + top + bottom))
   outer="$x,$y ${width}x$height"
-  [[ $outer == "$expected" ]] && break
-  sleep 0.05
-done
+  [[ $outer == "$expected" ]]
+}
+x_session_until framed_as_expected || true
 [[ $outer == "$expected" ]] || fail "outer frame at $outer, not $expected"
 
 # The task bar lists the application by its title and class, never by "Form1".

@@ -36,65 +36,103 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
+# Whether display number $1 is in use by a server that is not ours.
+x_session_display_taken() {
+  [[ -e /tmp/.X11-unix/X$1 || -e /tmp/.X$1-lock ]]
+}
+
 # Starts Xvfb on the first free display from number $1 upward, then openbox on it. The screen
-# is 1024x768 unless X_SESSION_SCREEN names another size (e.g. 1280x1024x24).
+# is 1024x768 unless X_SESSION_SCREEN names another size (e.g. 1280x1024x24). Each wait lasts
+# as long as what it waits for still runs; the test's own time limit bounds it.
 x_session_start() {
-  local first=$1 number server ready tries
+  local first=$1 number server holder ready=
   session_dir=$(mktemp -d)
-  ready=$session_dir/display-ready
   for number in $(seq "$first" $((first + 40))); do
-    [[ ! -e /tmp/.X11-unix/X$number && ! -e /tmp/.X$number-lock ]] || continue
-    : >"$ready"
-    # Xvfb writes the display number to descriptor 3 once it takes connections; when another
-    # server took the number in the meantime it exits instead, and the next number is tried.
-    Xvfb ":$number" -screen 0 "${X_SESSION_SCREEN:-1024x768x24}" -nolisten tcp -displayfd 3 \
-      3>"$ready" >/dev/null 2>&1 &
+    ! x_session_display_taken "$number" || continue
+    # Xvfb takes the number with its lock file, or exits when another server took it in the
+    # meantime and the next number is tried. (Told to report its display instead, it would take
+    # no lock, and two scripts that start at the same time could both take one number.) It is
+    # ready once its lock names it and it takes a connection.
+    Xvfb ":$number" -screen 0 "${X_SESSION_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
     server=$!
-    tries=0
-    while [[ ! -s $ready ]] && kill -0 "$server" 2>/dev/null && ((tries++ < 200)); do
+    while kill -0 "$server" 2>/dev/null; do
+      holder=
+      read -r holder 2>/dev/null <"/tmp/.X$number-lock" || true
+      if [[ $holder == "$server" ]] && xprop -display ":$number" -root >/dev/null 2>&1; then
+        ready=1
+        break
+      fi
       sleep 0.05
     done
-    if [[ -s $ready ]]; then
+    if [[ -n $ready ]]; then
       session_pids+=("$server")
       export DISPLAY=:$number
       break
     fi
-    kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
   done
-  [[ -s $ready ]] || { echo "skipped: no free display"; exit 77; }
+  [[ -n $ready ]] || { echo "skipped: no free display"; exit 77; }
 
   openbox >/dev/null 2>&1 &
   session_pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "${session_pids[-1]}" 2>/dev/null || fail "the window manager ended on $DISPLAY"
     sleep 0.05
   done
-  fail "the window manager did not start on $DISPLAY"
 }
 
-# Starts the program $1 and waits for its window "Form1".
+# Starts the program $1 and waits, while it runs, for its window "Form1".
 x_session_run_program() {
   "$1" &
   app=$!
   session_pids+=("$app")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-    fail "no window named Form1"
-  [[ -n $window ]] || fail "no window named Form1"
+  window=
+  until window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) &&
+    [[ -n $window ]]; do
+    kill -0 "$app" 2>/dev/null || fail "the program ended before it showed a window named Form1"
+    sleep 0.05
+  done
 }
 
 # Closes the window with the system's close key; the program must then end with exit code 0.
 x_session_close_window() {
-  local code=0
+  local code=0 _
   # The window manager now and then misses a close key on a busy machine (the program never
-  # sees it): the key is sent again, up to three times in all.
-  local try
-  for try in 1 2 3; do
-    timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 ||
-      fail "could not activate the window to close it"
+  # sees it): while the window is still shown, the key is sent again, up to three times in
+  # all. Once it is gone the program has as long as the test to end.
+  for _ in 1 2 3; do
+    x_session_window_shown || break
+    if ! timeout 10 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4; then
+      x_session_window_shown && fail "could not activate the window to close it"
+    fi
     timeout 4 tail --pid="$app" -f /dev/null && break
   done
-  timeout 10 tail --pid="$app" -f /dev/null || fail "still running after its window closed"
+  x_session_window_shown && fail "the window is still shown after three close keys"
   wait "$app" || code=$?
   [[ $code == 0 ]] || fail "exit code $code"
+}
+
+# Runs "$@" every 50 ms until it succeeds, and fails when a minute has gone by first: far
+# longer than anything waited for takes even on a slow and busy machine, so that a check that
+# never comes true ends with its own message instead of the test's time limit.
+x_session_until() {
+  local give_up=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < give_up)) || return 1
+    sleep 0.05
+  done
+}
+
+# Whether the program's main thread, the window manager and the X server all wait now: each has
+# done all it was given, and the window stays as it is until something new comes.
+x_session_quiet() {
+  local pid state _
+  for pid in "$app" "${session_pids[@]:0:2}"; do
+    read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state == S ]] || return 1
+  done
+}
+
+# Whether the program's window is still shown.
+x_session_window_shown() {
+  xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | grep -qx "$window"
 }
