@@ -36,10 +36,6 @@ cases=(
 )
 copies=$session_dir/copies
 mkdir "$copies"
-# Whatever libraries the build put beside the program go beside the copies too.
-for library in "$(dirname "$program")"/lib*.so*; do
-  [[ -e $library ]] && cp "$library" "$copies/"
-done
 failures=0
 failed() {
   echo "FAIL: $*"
@@ -61,12 +57,11 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   xdotool mousemove --window "$window" 128 260 click 1
   # The error box: the program's one visible window besides the main window.
   box=
-  for _ in $(seq 200); do
+  error_box_shown() {
     box=$(xdotool search --pid "$app" --onlyvisible | grep -vx "$window" | head -n 1) || true
-    [[ -n $box ]] && break
-    sleep 0.05
-  done
-  [[ -n $box ]] || fail "$name: no error box"
+    [[ -n $box ]]
+  }
+  x_session_until error_box_shown || fail "$name: no error box"
   for property in _NET_WM_NAME WM_NAME; do
     caption=$(text_property "$box" "$property")
     [[ $caption == "$title" ]] || failed "$name: the error box's $property is '$caption', not '$title'"
