@@ -97,65 +97,70 @@ template <class Step>
     step(kDivisorsBy512[k / 512]);
 }
 
-// x times 10^power, |power| below 5120, as the unit's steps: a multiplication by each factor
-// of 10^|power| for a power of 0 or more, a division by each for a negative one. The faults
-// of every step are ORed into `raised` and recorded nowhere, so that a caller can drop the
-// scaling without a trace.
-//
-// The common case first: a normal x whose steps all stay in the normal range. Its steps run
-// on the significand alone, the exponent unbounded, each rounded by the funnel's core; the
-// steps all go one way, from x to the result, so when both ends are normal every step was,
-// and the result is the unit's, its only fault an inexact one. Every other x runs the
-// instructions themselves, step by step.
-[[gnu::always_inline]] inline bool ScaleNormalByPowerOfTen(Extended x, int power, Extended& scaled,
-                                                           FaultFlags& raised) {
-  Rounded value{x.ExponentField(), x.Significand()};
-  if (power >= 0) {
-    ForEachFactorOfTen(static_cast<unsigned>(power), [&](const PowerOfTenDivisor& factor) {
-      const ExactSignificand exact =
-          MultiplySignificands(value.field, value.significand, factor.factor.ExponentField(),
-                               factor.factor.Significand());
-      value = RoundSignificand<IntoExtended>(exact.field, exact.significand, exact.rest, raised);
-    });
-  } else {
-    ForEachFactorOfTen(static_cast<unsigned>(-power), [&](const PowerOfTenDivisor& factor) {
-      const ExactSignificand exact =
-          DivideSignificandByPowerOfTen(value.field, value.significand, factor);
-      value = RoundSignificand<IntoExtended>(exact.field, exact.significand, exact.rest, raised);
-    });
+// The two directions of a scaling by 10^power: a multiplication by each factor of 10^|power|
+// for a power of 0 or more, a division by each for a negative one. Each gives a step as the
+// unit's instruction and as the exact result of two significands, before rounding.
+struct ScaleUp {
+  static Extended Step(Extended x, const PowerOfTenDivisor& factor, FaultFlags masks,
+                       FaultFlags& raised) {
+    return Multiply(x, factor.factor, masks, raised);
   }
-  if (value.field < 1 || value.field > Extended::kMaxFiniteField) [[unlikely]]
-    return false;
-  scaled = IntoExtended::PackNormal(x.IsNegative(), value.field, value.significand);
-  return true;
+  static ExactSignificand Exact(int field, std::uint64_t significand,
+                                const PowerOfTenDivisor& factor) {
+    return MultiplySignificands(field, significand, factor.factor.ExponentField(),
+                                factor.factor.Significand());
+  }
+};
+struct ScaleDown {
+  static Extended Step(Extended x, const PowerOfTenDivisor& factor, FaultFlags masks,
+                       FaultFlags& raised) {
+    return DivideByPowerOfTen(x, factor, masks, raised);
+  }
+  static ExactSignificand Exact(int field, std::uint64_t significand,
+                                const PowerOfTenDivisor& factor) {
+    return DivideSignificandByPowerOfTen(field, significand, factor);
+  }
+};
+
+// Calls step(direction, factor) for each step of a scaling by 10^power, |power| below 5120,
+// in order; `direction` is ScaleUp or ScaleDown, so that each direction's steps are a loop of
+// their own.
+template <class Step>
+[[gnu::always_inline]] inline void ForEachScalingStep(int power, Step&& step) {
+  if (power >= 0) {
+    ForEachFactorOfTen(static_cast<unsigned>(power),
+                       [&](const PowerOfTenDivisor& factor) { step(ScaleUp{}, factor); });
+  } else {
+    ForEachFactorOfTen(static_cast<unsigned>(-power),
+                       [&](const PowerOfTenDivisor& factor) { step(ScaleDown{}, factor); });
+  }
 }
 
-// Every other x: the instructions themselves, one by one. Kept out of line, so that the
-// common case above is all that its callers inline.
-[[gnu::noinline]] inline Extended ScaleByPowerOfTenStepByStep(Extended x, int power,
-                                                              FaultFlags masks,
-                                                              FaultFlags& raised) {
-  if (power >= 0) {
-    ForEachFactorOfTen(static_cast<unsigned>(power), [&](const PowerOfTenDivisor& factor) {
-      x = Multiply(x, factor.factor, masks, raised);
-    });
-  } else {
-    ForEachFactorOfTen(static_cast<unsigned>(-power), [&](const PowerOfTenDivisor& factor) {
-      x = DivideByPowerOfTen(x, factor, masks, raised);
-    });
-  }
+// x times 10^power as the unit's instructions, one by one. The faults of every step are ORed
+// into `raised` and recorded nowhere, so that a caller can drop the scaling without a trace;
+// after a step whose fault is reported the value means nothing.
+inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks, FaultFlags& raised) {
+  ForEachScalingStep(power, [&](auto direction, const PowerOfTenDivisor& factor) {
+    x = decltype(direction)::Step(x, factor, masks, raised);
+  });
   return x;
 }
 
-[[gnu::always_inline]] inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks,
-                                                         FaultFlags& raised) {
-  Extended scaled;
-  FaultFlags quick = 0;
-  if (x.IsNormal() && ScaleNormalByPowerOfTen(x, power, scaled, quick)) [[likely]] {
-    raised |= quick;
-    return scaled;
-  }
-  return ScaleByPowerOfTenStepByStep(x, power, masks, raised);
+// The same scaling of a normal x, the one place where steps of the unit do not each end in the
+// whole funnel: each is rounded by the funnel's core with the exponent unbounded, and the range
+// is left to the caller to judge once, on the result. The steps all go one way, from x to the
+// result, so when the result's field is a normal one every step's was, and the result and its
+// only fault, an inexact one, are those of the instructions. A number text scales every value it
+// writes, and a range check at every step of it costs time that the number text benchmarks show.
+[[gnu::always_inline]] inline Rounded ScaleNormalByPowerOfTen(Extended x, int power,
+                                                              FaultFlags& raised) {
+  Rounded value{x.ExponentField(), x.Significand()};
+  ForEachScalingStep(power, [&](auto direction, const PowerOfTenDivisor& factor) {
+    const ExactSignificand exact =
+        decltype(direction)::Exact(value.field, value.significand, factor);
+    value = RoundSignificand<IntoExtended>(exact.field, exact.significand, exact.rest, raised);
+  });
+  return value;
 }
 
 // The schedule's division of a product by 100.

@@ -160,10 +160,10 @@ TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
   }
 }
 
-// A whole scaling, the fast path on normal values included, is the unit's steps one by one:
-// judged by the slow exact instructions with factors of its own, for operands of every class
-// and powers over the whole range. Where a step reports a fault the unit delivers nothing
-// further, so only the report is compared then.
+// A whole scaling, and the scaling of normal values that judges the range once, is the unit's
+// steps one by one: judged by the slow exact instructions with factors of its own, for
+// operands of every class and powers over the whole range. Where a step reports a fault the unit
+// delivers nothing further, so only the report is compared then.
 TEST(PowersOfTenTest, ScalingIsTheUnitsStepsOneByOne) {
   std::mt19937_64 random(12);
   for (const FaultFlags masks : {kAllFaults, FaultFlags{0}, FaultFlags{0x32}}) {
@@ -195,6 +195,25 @@ TEST(PowersOfTenTest, ScalingIsTheUnitsStepsOneByOne) {
       } else {
         ASSERT_EQ(coreRaised, exactRaised);
         ASSERT_EQ(core, step.value);
+      }
+      // The scaling of a normal value with the range judged at the end claims the steps' bits
+      // and faults exactly when its result's field is a normal one; otherwise some step left
+      // the normal range. (Where the steps stopped at a reported inexact result there is no
+      // end to compare with.)
+      constexpr FaultFlags kLeftTheRange = kFaultOverflow | kFaultUnderflow;
+      const bool ranToTheEnd = (exactRaised & ~masks) == 0;
+      if (!x.IsNormal() || (!ranToTheEnd && (exactRaised & kLeftTheRange) == 0)) continue;
+      FaultFlags quickRaised = 0;
+      const x87::Rounded quick = x87::ScaleNormalByPowerOfTen(x, power, quickRaised);
+      if (quick.field >= 1 && quick.field <= Extended::kMaxFiniteField) {
+        ASSERT_TRUE(ranToTheEnd);
+        ASSERT_EQ(quickRaised, exactRaised);
+        ASSERT_EQ(Extended(static_cast<std::uint16_t>((x.IsNegative() ? Extended::kSignBit : 0) |
+                                                      quick.field),
+                           quick.significand),
+                  step.value);
+      } else {
+        ASSERT_TRUE((exactRaised & kLeftTheRange) != 0 || !step.value.IsNormal());
       }
     }
   }
