@@ -1,10 +1,11 @@
 // Scaling by powers of ten, and the one special kernel of the arithmetic: division by a
 // power-of-ten factor through its reciprocal. Number texts divide by up to three factors per
-// number and the schedule divides by 100 once a period; a 128-by-64-bit division is a chain
-// of a dozen dependent steps where the reciprocal takes two multiplications that do not wait
-// for each other. The kernel gives the bits and faults of x87::Divide for every operand: it
-// takes the common case, a normal dividend whose quotient is known to be inexact and not
-// close to a tie, and leaves every other to the plain division.
+// number and the schedule divides by 100 once a period; a 128-by-64-bit division is a long
+// chain of dependent steps where the reciprocal takes two multiplications that do not wait
+// for each other. The kernel gives the bits and faults of x87::Divide for every operand: a
+// normal dividend's quotient comes from the reciprocal, checked by one multiplication back
+// where it lies close to a whole number or a half; every other dividend goes to the plain
+// division.
 #pragma once
 
 #include <array>
@@ -50,29 +51,52 @@ inline constexpr auto kDivisors = MakeDivisors(kPowerOfTen);
 inline constexpr auto kDivisorsBy32 = MakeDivisors(kPowerOfTenBy32);
 inline constexpr auto kDivisorsBy512 = MakeDivisors(kPowerOfTenBy512);
 
+// The exact quotient of a significand a by d, the dividend a * 2^(64 - s) with s = 1 when
+// a >= d, from an estimate q of its 64 bits that may be one off either way: the dividend less
+// q * d says which, and gives the remainder that tells what lies below the bits.
+constexpr ExactSignificand CorrectQuotient(int field, std::uint64_t a, bool shifted,
+                                           std::uint64_t q, std::uint64_t d) {
+  const std::uint64_t dividendHigh = shifted ? a >> 1 : a;
+  const std::uint64_t dividendLow = shifted ? a << 63 : 0;
+  const wide::UInt128 product = wide::Multiply(q, d);
+  std::uint64_t remainder = dividendLow - product.low;
+  const std::uint64_t high = dividendHigh - product.high - (dividendLow < product.low ? 1 : 0);
+  if (high >> 63 != 0) {  // q one too large
+    --q;
+    remainder += d;
+  } else if (high != 0 || remainder >= d) {  // q one too small
+    ++q;
+    remainder -= d;
+  }
+  return {field, q, RestOfQuotient(remainder, d)};
+}
+
 // FDIV of x by d's factor. The estimate x * ceil(2^191 / d) / 2^191 lies within 2^-127 of the
 // quotient: with T = x / d * 2^127 and X the estimate's bits from 2^64 up (x * m / 2^64
 // rounded down), T lies between X - 1 and X + 2. The quotient's 64 bits are then those of X
 // (of 2X when x < d) and the fraction F below them is F - 1 to F + 2 (F - 2 to F + 4), so when
 // F lies more than 16 away from 0, from one half and from one, the rounding is known from F
-// alone and the quotient is inexact. Only the rest goes the exact way: about one operand in
-// 2^58 among arbitrary ones, but every exact quotient. (A tie cannot arise: d has an odd
-// factor or is 2^63.)
+// alone and the quotient is inexact. Only the rest takes the exact way: about one operand in
+// 2^58 among arbitrary ones, but every exact quotient, and a schedule's products by a factor
+// with a 5 in it meet exact quotients by 100 often. (A tie cannot arise: d has an odd factor
+// or is 2^63.)
 constexpr ExactSignificand DivideSignificandByPowerOfTen(int field, std::uint64_t significand,
                                                          const PowerOfTenDivisor& d) {
   const wide::UInt128 byLow = wide::Multiply(significand, d.inverseLow);
   const wide::UInt128 byHigh = wide::Multiply(significand, d.inverseHigh);
   const std::uint64_t middle = byHigh.low + byLow.high;
   const std::uint64_t top = byHigh.high + (middle < byLow.high ? 1 : 0);
-  // Whether x's significand is below d's follows no pattern: the shift takes no branch on it.
-  const int shift = significand < d.factor.Significand() ? 1 : 0;
-  const std::uint64_t quotient =
-      top << shift | ((middle >> 63) & static_cast<std::uint64_t>(shift));
-  const std::uint64_t fraction = middle << shift;
+  // Whether x's significand is below d's is a branch, for the reason given at
+  // MultiplySignificands.
+  const bool shifted = significand >= d.factor.Significand();
+  const std::uint64_t quotient = shifted ? top : top << 1 | middle >> 63;
+  const std::uint64_t fraction = shifted ? middle : middle << 1;
+  const int quotientField =
+      field - d.factor.ExponentField() + Extended::kExponentBias - (shifted ? 0 : 1);
   constexpr std::uint64_t kMargin = 16;
   if (((fraction + kMargin) & (kHalf - 1)) < 2 * kMargin) [[unlikely]]
-    return DivideSignificands(field, significand, d.factor.ExponentField(), d.factor.Significand());
-  return {field - d.factor.ExponentField() + Extended::kExponentBias - shift, quotient, fraction};
+    return CorrectQuotient(quotientField, significand, shifted, quotient, d.factor.Significand());
+  return {quotientField, quotient, fraction};
 }
 
 inline Extended DivideByPowerOfTen(Extended x, const PowerOfTenDivisor& d, FaultFlags masks,

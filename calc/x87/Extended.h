@@ -49,11 +49,14 @@ constexpr ExactSignificand MultiplySignificands(int aField, std::uint64_t a, int
                                                 std::uint64_t b) {
   const wide::UInt128 product = wide::Multiply(a, b);
   // The product of two significands from 1 to 2 lies from 1 to 4; its top bit says which.
-  // Which follows no pattern, so the normalising shift takes no branch on it.
-  const int shift = 1 - static_cast<int>(product.high >> 63);
-  return {aField + bField - Extended::kExponentBias + 1 - shift,
-          (product.high << shift) | ((product.low >> 63) & static_cast<std::uint64_t>(shift)),
-          product.low << shift};
+  // Compilers make the choice a branch. A schedule's amounts move slowly through their binade,
+  // so for a schedule and its number texts the branch is predicted and cheaper than a select
+  // at every step; values without a pattern pay for it in mispredictions. The schedule
+  // benchmark and the number text benchmark weigh the two.
+  const bool top = (product.high >> 63) != 0;
+  return {aField + bField - Extended::kExponentBias + (top ? 1 : 0),
+          top ? product.high : product.high << 1 | product.low >> 63,
+          top ? product.low : product.low << 1};
 }
 
 // What lies below a quotient's 64 bits, from its remainder r and divisor d: zero, below, at

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "calc/x87/ArithmeticMode.h"
@@ -158,6 +159,38 @@ TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
       }
     }
   }
+}
+
+// Quotients a hair below a whole number, the only ones whose estimate from the reciprocal could
+// come out one above the quotient's bits: the rest must be d - 1, which takes an odd factor
+// significand d. With q + 1 = 1 / d modulo 2^64, the significand a = ((q + 1) d - 1) / 2^64
+// gives a * 2^64 / d = q + 1 - 1 / d. Each factor whose a is a significand below d is tried,
+// with the neighbours of a, against the unit's division.
+TEST(PowersOfTenTest, DivisionJustBelowAWholeQuotientIsTheUnitsDivision) {
+  int tried = 0;
+  using Table = std::span<const x87::PowerOfTenDivisor>;
+  for (const Table table :
+       {Table(x87::kDivisors), Table(x87::kDivisorsBy32), Table(x87::kDivisorsBy512)}) {
+    for (const x87::PowerOfTenDivisor& divisor : table) {
+      const std::uint64_t d = divisor.factor.Significand();
+      if (d % 2 == 0) continue;
+      std::uint64_t inverse = d;  // Newton's steps double the bits that are right
+      for (int step = 0; step < 6; ++step) inverse *= 2 - d * inverse;
+      const std::uint64_t a = wide::Multiply(inverse, d).high;
+      if (a < Extended::kIntegerBit || a >= d) continue;
+      ++tried;
+      for (const std::uint64_t significand : {a - 1, a, a + 1}) {
+        const Extended x(0x3FFF, significand);
+        FaultFlags quickRaised = 0, unitRaised = 0;
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << "factor " << d << " dividend " << significand);
+        EXPECT_EQ(x87::DivideByPowerOfTen(x, divisor, kAllFaults, quickRaised),
+                  x87::Divide(x, divisor.factor, kAllFaults, unitRaised));
+        EXPECT_EQ(quickRaised, unitRaised);
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
 }
 
 // A whole scaling, and the scaling of normal values that judges the range once, is the unit's
