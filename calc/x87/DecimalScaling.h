@@ -80,23 +80,22 @@ constexpr ExactSignificand CorrectQuotient(int field, std::uint64_t a, bool shif
 // 2^58 among arbitrary ones, but every exact quotient, and a schedule's products by a factor
 // with a 5 in it meet exact quotients by 100 often. (A tie cannot arise: d has an odd factor
 // or is 2^63.)
+template <bool kBranchFree = false>
 constexpr ExactSignificand DivideSignificandByPowerOfTen(int field, std::uint64_t significand,
                                                          const PowerOfTenDivisor& d) {
   const wide::UInt128 byLow = wide::Multiply(significand, d.inverseLow);
   const wide::UInt128 byHigh = wide::Multiply(significand, d.inverseHigh);
   const std::uint64_t middle = byHigh.low + byLow.high;
   const std::uint64_t top = byHigh.high + (middle < byLow.high ? 1 : 0);
-  // Whether x's significand is below d's is a branch, for the reason given at
-  // MultiplySignificands.
   const bool shifted = significand >= d.factor.Significand();
-  const std::uint64_t quotient = shifted ? top : top << 1 | middle >> 63;
-  const std::uint64_t fraction = shifted ? middle : middle << 1;
-  const int quotientField =
-      field - d.factor.ExponentField() + Extended::kExponentBias - (shifted ? 0 : 1);
+  const int shift = shifted ? 0 : 1;
+  const wide::UInt128 quotient = ShiftLeftIf<kBranchFree>(shift != 0, top, middle);
+  const int quotientField = field - d.factor.ExponentField() + Extended::kExponentBias - shift;
   constexpr std::uint64_t kMargin = 16;
-  if (((fraction + kMargin) & (kHalf - 1)) < 2 * kMargin) [[unlikely]]
-    return CorrectQuotient(quotientField, significand, shifted, quotient, d.factor.Significand());
-  return {quotientField, quotient, fraction};
+  if (((quotient.low + kMargin) & (kHalf - 1)) < 2 * kMargin) [[unlikely]]
+    return CorrectQuotient(quotientField, significand, shifted, quotient.high,
+                           d.factor.Significand());
+  return {quotientField, quotient.high, quotient.low};
 }
 
 inline Extended DivideByPowerOfTen(Extended x, const PowerOfTenDivisor& d, FaultFlags masks,
@@ -123,7 +122,8 @@ template <class Step>
 
 // The two directions of a scaling by 10^power: a multiplication by each factor of 10^|power|
 // for a power of 0 or more, a division by each for a negative one. Each gives a step as the
-// unit's instruction and as the exact result of two significands, before rounding.
+// unit's instruction and as the exact result of two significands before rounding, normalised
+// without a branch (see ShiftLeftIf).
 struct ScaleUp {
   static Extended Step(Extended x, const PowerOfTenDivisor& factor, FaultFlags masks,
                        FaultFlags& raised) {
@@ -131,8 +131,8 @@ struct ScaleUp {
   }
   static ExactSignificand Exact(int field, std::uint64_t significand,
                                 const PowerOfTenDivisor& factor) {
-    return MultiplySignificands(field, significand, factor.factor.ExponentField(),
-                                factor.factor.Significand());
+    return MultiplySignificands<true>(field, significand, factor.factor.ExponentField(),
+                                      factor.factor.Significand());
   }
 };
 struct ScaleDown {
@@ -142,7 +142,7 @@ struct ScaleDown {
   }
   static ExactSignificand Exact(int field, std::uint64_t significand,
                                 const PowerOfTenDivisor& factor) {
-    return DivideSignificandByPowerOfTen(field, significand, factor);
+    return DivideSignificandByPowerOfTen<true>(field, significand, factor);
   }
 };
 
