@@ -172,11 +172,11 @@ x87::Rounded Unpacked(Extended normal) {
 // above.
 [[gnu::noinline]] bool FormDecimalWithInstructions(Extended magnitude, FaultFlags masks,
                                                    DecimalForm& form) {
-  int exponent = DecimalExponent(magnitude);
+  int exponent = DecimalExponent(magnitude);  // step 1
+  // Step 2, with a second round where the estimate was too high, the first round's scaling
+  // dropped without a trace.
   FaultFlags raised = 0;
   Extended scaled = x87::ScaleByPowerOfTen(magnitude, kFormedDigits - exponent, masks, raised);
-  // A second round with the estimate lowered, the first round's scaling dropped without a
-  // trace.
   if (magnitude.IsNormal() && magnitude.ExponentField() < Extended::kExponentBias &&
       EstimateTooHigh(magnitude, exponent, Unpacked(scaled), (raised & ~masks) != 0)) {
     --exponent;
@@ -185,6 +185,7 @@ x87::Rounded Unpacked(Extended normal) {
   }
   if ((raised & ~masks) != 0) [[unlikely]]
     ReportScalingFault(magnitude, kFormedDigits - exponent);
+  // Steps 3 and 4, in integer arithmetic where y is normal and in range.
   if (scaled.IsNormal() && RoundToDigitsInIntegers(Unpacked(scaled), exponent, raised, form))
     return true;
   RaiseFaults(raised);
@@ -204,7 +205,10 @@ x87::Rounded Unpacked(Extended normal) {
 bool FormDecimal(Extended magnitude, DecimalForm& form) {
   const auto masks = static_cast<FaultFlags>(ControlWord() & kAllFaults);
   if (magnitude.IsNormal()) [[likely]] {
+    // Step 1: E from the binary exponent.
     int exponent = DecimalExponentOfField(magnitude.ExponentField());
+    // Step 2: x scaled into 18 digits, once more with E lowered where the scaled value shows
+    // that E was too high.
     FaultFlags raised = 0;
     x87::Rounded scaled = x87::ScaleNormalByPowerOfTen(magnitude, kFormedDigits - exponent, raised);
     if (magnitude.ExponentField() < Extended::kExponentBias &&
@@ -213,6 +217,7 @@ bool FormDecimal(Extended magnitude, DecimalForm& form) {
       raised = 0;
       scaled = ScaleNormalOnceMore(magnitude, kFormedDigits - exponent, raised);
     }
+    // Steps 3 and 4: N and its fifteen digits.
     if ((raised & ~masks) == 0 && RoundToDigitsInIntegers(scaled, exponent, raised, form))
         [[likely]]
       return true;

@@ -170,9 +170,9 @@ inline Extended ScaleByPowerOfTen(Extended x, int power, FaultFlags masks, Fault
   return x;
 }
 
-// The same scaling of a normal x, the one place where steps of the unit do not each end in the
-// whole funnel: each is rounded by the funnel's core with the exponent unbounded, and the range
-// is left to the caller to judge once, on the result. The steps all go one way, from x to the
+// The same scaling of a normal x for a number text, whose steps do not each end in the whole
+// funnel: each is rounded by the funnel's core with the exponent unbounded, and the range is
+// left to the caller to judge once, on the result. The steps all go one way, from x to the
 // result, so when the result's field is a normal one every step's was, and the result and its
 // only fault, an inexact one, are those of the instructions. A number text scales every value it
 // writes, and a range check at every step of it costs time that the number text benchmarks show.
