@@ -293,6 +293,12 @@ std::pair<Extended, Extended> OperandPair(ValueSource& s) {
       const Extended a = s.Make(s.Between(1, 0x7FFE), s.Significand());
       return {a, s.Make(s.Between(1, 0x7FFE), a.Significand() - (s.Chance(50) ? 0 : 1))};
     }
+    case 3: {  // two NaNs of equal significands, or differing only in the quiet bit
+      const std::uint64_t significand = s.Full() | (s.Chance(50) ? kQuietBit : 1);
+      const std::uint64_t other = s.Chance(50) ? significand : significand ^ kQuietBit;
+      return {s.Make(0x7FFF, significand),
+              s.Make(0x7FFF, other == kIntegerBit ? other | 1 : other)};
+    }
     case 6: {
       // Products just under the smallest normal value that round up into it, and their
       // neighbours a field lower and higher: (2^64 - 2j) (2^63 + j) / 2^63 = 2^64 - j^2 / 2^62
@@ -302,12 +308,6 @@ std::pair<Extended, Extended> OperandPair(ValueSource& s) {
       const int fb = 0x3FFF - fa + s.Between(-1, 1);
       if (fb < 1) return {s.Make(fa, s.Full()), s.Make(1, s.Full())};
       return {s.Make(fa, 0 - 2 * j), s.Make(fb, kIntegerBit + j)};
-    }
-    case 3: {  // two NaNs of equal significands, or differing only in the quiet bit
-      const std::uint64_t significand = s.Full() | (s.Chance(50) ? kQuietBit : 1);
-      const std::uint64_t other = s.Chance(50) ? significand : significand ^ kQuietBit;
-      return {s.Make(0x7FFF, significand),
-              s.Make(0x7FFF, other == kIntegerBit ? other | 1 : other)};
     }
     default:
       return {any(), any()};
