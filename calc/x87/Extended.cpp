@@ -153,12 +153,13 @@ Extended RoundToInteger(Extended value, FaultFlags& raised) {
   const int exponent = value.ExponentField() - Extended::kExponentBias;
   if (exponent >= 63) return value;  // no fraction bits
   const bool negative = value.IsNegative();
-  // The whole part with the fraction below it, rounded: below one only what lies above one
-  // half goes up to one, since one half itself is a tie to the even 0.
-  const Fixed split = ShiftRightSticky(value.Significand(), 0, 63 - exponent);
-  if (split.fraction == 0) return value;
-  raised |= kFaultInexact;
-  const std::uint64_t whole = split.whole + (RoundsUp(split.whole, split.fraction) ? 1 : 0);
+  // The whole part, rounded by the funnel's core with the fraction bits dropped: below one
+  // only what lies above one half goes up to one, since one half itself is a tie to the even 0.
+  // An exact value is its own whole number.
+  FaultFlags inexact = 0;
+  const std::uint64_t whole = RoundOffBits(value.Significand(), 0, 63 - exponent, inexact);
+  if (inexact == 0) return value;
+  raised |= inexact;
   return whole == 0 ? IntoExtended::Zero(negative) : FromInteger(negative, whole);
 }
 

@@ -44,16 +44,31 @@ struct ExactSignificand {
   std::uint64_t rest;
 };
 
+// How a product or a quotient of two significands is normalised: high:low shifted left by one
+// bit when `shift`. The instructions take it as a choice, which compilers make a branch: in a
+// schedule each period's amount follows from the last, so the branch is predicted and costs
+// less than shifting at every step. The scaling of a number text (kBranchFree) shifts by the
+// bit itself, which takes no branch: the values it writes need follow no pattern. The schedule
+// and number text benchmarks weigh the two.
+template <bool kBranchFree>
+constexpr wide::UInt128 ShiftLeftIf(bool shift, std::uint64_t high, std::uint64_t low) {
+  if constexpr (kBranchFree) {
+    const auto bit = static_cast<std::uint64_t>(shift);
+    return {high << bit | (low >> 63 & bit), low << bit};
+  } else {
+    return shift ? wide::UInt128{high << 1 | low >> 63, low << 1} : wide::UInt128{high, low};
+  }
+}
+
 // The product of a * 2^aField and b * 2^bField, both significands with their top bit set.
+template <bool kBranchFree = false>
 constexpr ExactSignificand MultiplySignificands(int aField, std::uint64_t a, int bField,
                                                 std::uint64_t b) {
   const wide::UInt128 product = wide::Multiply(a, b);
   // The product of two significands from 1 to 2 lies from 1 to 4; its top bit says which.
-  // Which follows no pattern, so the normalising shift takes no branch on it.
-  const int shift = 1 - static_cast<int>(product.high >> 63);
-  return {aField + bField - Extended::kExponentBias + 1 - shift,
-          (product.high << shift) | ((product.low >> 63) & static_cast<std::uint64_t>(shift)),
-          product.low << shift};
+  const bool below2 = (product.high >> 63) == 0;
+  const wide::UInt128 normal = ShiftLeftIf<kBranchFree>(below2, product.high, product.low);
+  return {aField + bField - Extended::kExponentBias + (below2 ? 0 : 1), normal.high, normal.low};
 }
 
 // What lies below a quotient's 64 bits, from its remainder r and divisor d: zero, below, at

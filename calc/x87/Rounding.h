@@ -103,10 +103,19 @@ struct IntoDouble {
   static constexpr double Zero(bool negative) { return std::bit_cast<double>(Sign(negative)); }
 };
 
-// The core of the funnel: significand + rest / 2^64 rounded to nearest, ties to even, at the
-// destination's precision as if the exponent had no bounds; inexactness is raised. For an
-// extended value a carry out of the 64 bits moves the field up, so that the result is
-// normalised again; for a double the carry stays in bit 53, where packing counts it.
+// The core of the funnel, at any precision: whole + fraction / 2^64 with its `count` lowest
+// bits dropped, rounded to nearest, ties to even; inexactness is raised. The result may carry
+// into one bit more than was kept.
+constexpr std::uint64_t RoundOffBits(std::uint64_t whole, std::uint64_t fraction, int count,
+                                     FaultFlags& raised) {
+  const Fixed kept = ShiftRightSticky(whole, fraction, count);
+  raised |= static_cast<FaultFlags>(kept.fraction != 0 ? kFaultInexact : 0);
+  return kept.whole + (RoundsUp(kept.whole, kept.fraction) ? 1 : 0);
+}
+
+// significand + rest / 2^64 rounded at the destination's precision as if the exponent had no
+// bounds. For an extended value a carry out of the 64 bits moves the field up, so that the
+// result is normalised again; for a double the carry stays in bit 53, where packing counts it.
 struct Rounded {
   int field;
   std::uint64_t significand;
@@ -115,9 +124,7 @@ struct Rounded {
 template <class Destination>
 constexpr Rounded RoundSignificand(int field, std::uint64_t significand, std::uint64_t rest,
                                    FaultFlags& raised) {
-  const Fixed kept = ShiftRightSticky(significand, rest, 64 - Destination::kDigits);
-  raised |= static_cast<FaultFlags>(kept.fraction != 0 ? kFaultInexact : 0);
-  std::uint64_t rounded = kept.whole + (RoundsUp(kept.whole, kept.fraction) ? 1 : 0);
+  std::uint64_t rounded = RoundOffBits(significand, rest, 64 - Destination::kDigits, raised);
   if constexpr (Destination::kDigits == 64) {
     if (rounded == 0) [[unlikely]] {
       rounded = Extended::kIntegerBit;

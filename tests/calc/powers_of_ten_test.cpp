@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "calc/x87/ArithmeticMode.h"
@@ -160,10 +161,42 @@ TEST(PowersOfTenTest, DivisionByAPowerOfTenIsTheUnitsDivision) {
   }
 }
 
-// A whole scaling, the fast path on normal values included, is the unit's steps one by one:
-// judged by the slow exact instructions with factors of its own, for operands of every class
-// and powers over the whole range. Where a step reports a fault the unit delivers nothing
-// further, so only the report is compared then.
+// Quotients a hair below a whole number, the only ones whose estimate from the reciprocal could
+// come out one above the quotient's bits: the rest must be d - 1, which takes an odd factor
+// significand d. With q + 1 = 1 / d modulo 2^64, the significand a = ((q + 1) d - 1) / 2^64
+// gives a * 2^64 / d = q + 1 - 1 / d. Each factor whose a is a significand below d is tried,
+// with the neighbours of a, against the unit's division.
+TEST(PowersOfTenTest, DivisionJustBelowAWholeQuotientIsTheUnitsDivision) {
+  int tried = 0;
+  using Table = std::span<const x87::PowerOfTenDivisor>;
+  for (const Table table :
+       {Table(x87::kDivisors), Table(x87::kDivisorsBy32), Table(x87::kDivisorsBy512)}) {
+    for (const x87::PowerOfTenDivisor& divisor : table) {
+      const std::uint64_t d = divisor.factor.Significand();
+      if (d % 2 == 0) continue;
+      std::uint64_t inverse = d;  // Newton's steps double the bits that are right
+      for (int step = 0; step < 6; ++step) inverse *= 2 - d * inverse;
+      const std::uint64_t a = wide::Multiply(inverse, d).high;
+      if (a < Extended::kIntegerBit || a >= d) continue;
+      ++tried;
+      for (const std::uint64_t significand : {a - 1, a, a + 1}) {
+        const Extended x(0x3FFF, significand);
+        FaultFlags quickRaised = 0, unitRaised = 0;
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << "factor " << d << " dividend " << significand);
+        EXPECT_EQ(x87::DivideByPowerOfTen(x, divisor, kAllFaults, quickRaised),
+                  x87::Divide(x, divisor.factor, kAllFaults, unitRaised));
+        EXPECT_EQ(quickRaised, unitRaised);
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
+}
+
+// A whole scaling, and the scaling of normal values that judges the range once, is the unit's
+// steps one by one: judged by the slow exact instructions with factors of its own, for
+// operands of every class and powers over the whole range. Where a step reports a fault the unit
+// delivers nothing further, so only the report is compared then.
 TEST(PowersOfTenTest, ScalingIsTheUnitsStepsOneByOne) {
   std::mt19937_64 random(12);
   for (const FaultFlags masks : {kAllFaults, FaultFlags{0}, FaultFlags{0x32}}) {
@@ -195,6 +228,25 @@ TEST(PowersOfTenTest, ScalingIsTheUnitsStepsOneByOne) {
       } else {
         ASSERT_EQ(coreRaised, exactRaised);
         ASSERT_EQ(core, step.value);
+      }
+      // The scaling of a normal value with the range judged at the end claims the steps' bits
+      // and faults exactly when its result's field is a normal one; otherwise some step left
+      // the normal range. (Where the steps stopped at a reported inexact result there is no
+      // end to compare with.)
+      constexpr FaultFlags kLeftTheRange = kFaultOverflow | kFaultUnderflow;
+      const bool ranToTheEnd = (exactRaised & ~masks) == 0;
+      if (!x.IsNormal() || (!ranToTheEnd && (exactRaised & kLeftTheRange) == 0)) continue;
+      FaultFlags quickRaised = 0;
+      const x87::Rounded quick = x87::ScaleNormalByPowerOfTen(x, power, quickRaised);
+      if (quick.field >= 1 && quick.field <= Extended::kMaxFiniteField) {
+        ASSERT_TRUE(ranToTheEnd);
+        ASSERT_EQ(quickRaised, exactRaised);
+        ASSERT_EQ(Extended(static_cast<std::uint16_t>((x.IsNegative() ? Extended::kSignBit : 0) |
+                                                      quick.field),
+                           quick.significand),
+                  step.value);
+      } else {
+        ASSERT_TRUE((exactRaised & kLeftTheRange) != 0 || !step.value.IsNormal());
       }
     }
   }

@@ -275,7 +275,7 @@ std::pair<Extended, Extended> OperandPair(ValueSource& s) {
         return s.Make(s.Between(1, 0x7FFE), s.Significand());
     }
   };
-  switch (s.Between(0, 5)) {
+  switch (s.Between(0, 6)) {
     case 0:
     case 1: {
       // Exponents that add (for the product) or subtract (for the quotient) to just around
@@ -299,6 +299,16 @@ std::pair<Extended, Extended> OperandPair(ValueSource& s) {
       return {s.Make(0x7FFF, significand),
               s.Make(0x7FFF, other == kIntegerBit ? other | 1 : other)};
     }
+    case 6: {
+      // Products just under the smallest normal value that round up into it, and their
+      // neighbours a field lower and higher: (2^64 - 2j) (2^63 + j) / 2^63 = 2^64 - j^2 / 2^62
+      // lies less than half a step below 2^64, so the product is tiny only before rounding.
+      const std::uint64_t j = 1 + (s.Bits() >> (s.Chance(50) ? 62 : 34));
+      const int fa = s.Between(1, 0x3FFF);
+      const int fb = 0x3FFF - fa + s.Between(-1, 1);
+      if (fb < 1) return {s.Make(fa, s.Full()), s.Make(1, s.Full())};
+      return {s.Make(fa, 0 - 2 * j), s.Make(fb, kIntegerBit + j)};
+    }
     default:
       return {any(), any()};
   }
@@ -307,6 +317,9 @@ std::pair<Extended, Extended> OperandPair(ValueSource& s) {
 // Single operands for the store to double: around its range limits and rounding points.
 Extended DoubleOperand(ValueSource& s) {
   if (s.Chance(20)) return OperandPair(s).first;
+  // Just under the smallest normal double, the 53 bits all ones: what lies below them decides
+  // whether the store rounds up into 2^-1022, which makes the value tiny only before rounding.
+  if (s.Chance(10)) return s.Make(16383 - 1023, ~std::uint64_t{0} << 11 | (s.Bits() >> 53));
   const int leading = s.Chance(50) ? s.Between(1020, 1024) : s.Between(-1080, -1018);
   // The bits the store drops: 11 in the normal range, more below it.
   const int dropped = std::min(63, leading >= -1022 ? 11 : 11 + (-1022 - leading));
