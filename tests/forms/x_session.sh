@@ -52,8 +52,11 @@ x_session_start() {
     # Xvfb takes the number with its lock file, or exits when another server took it in the
     # meantime and the next number is tried. (Told to report its display instead, it would take
     # no lock, and two scripts that start at the same time could both take one number.) It is
-    # ready once its lock names it and it takes a connection.
-    Xvfb ":$number" -screen 0 "${X_SESSION_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
+    # ready once its lock names it and it takes a connection. Without -noreset it would reset
+    # when that probing connection closes, and a client connecting during the reset (on a busy
+    # machine, now and then the window manager) would be refused.
+    Xvfb ":$number" -screen 0 "${X_SESSION_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+      >/dev/null 2>&1 &
     server=$!
     while kill -0 "$server" 2>/dev/null; do
       holder=
