@@ -23,8 +23,39 @@ for ((k = 0; k + 1 < ${#emulator[@]}; k++)); do
   if [[ ! -d $sysroot$converters && ! -d $converters ]]; then only_utf8=1; fi
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
+
+# The decimal symbol of the user's regional settings, for a program built for Windows: that
+# program takes its mark from there, whatever the locale variables say. Set in the registry
+# of the Wine prefix the emulator runs in, under the one locale (C) that the groups run with
+# on Windows, since Wine rewrites the regional settings when a program starts under another
+# locale. The symbol found first is put back at the end.
+international='HKCU\Control Panel\International'
+saved_symbol=
+set_decimal_symbol() {
+  LC_ALL=C "${emulator[@]}" reg add "$international" /v sDecimal /t REG_SZ /d "$1" /f \
+    >/dev/null 2>&1 </dev/null || fail "cannot set the decimal symbol '$1'"
+}
+decimal_symbol() {
+  LC_ALL=C "${emulator[@]}" reg query "$international" /v sDecimal </dev/null 2>/dev/null |
+    tr -d '\r' | awk '$1 == "sDecimal" { print $3 }'
+}
+restore_decimal_symbol() {
+  if [[ -n $saved_symbol ]]; then set_decimal_symbol "$saved_symbol"; fi
+}
+trap 'restore_decimal_symbol; rm -rf "$work"' EXIT
+
+# use_decimal_mark MARK LOCALE: the user's settings give MARK as the decimal mark: on Windows
+# the symbol of the regional settings, elsewhere the locale LOCALE, which gives it.
+use_decimal_mark() {
+  if ((windows)); then
+    export LC_ALL=C
+    if [[ -z $saved_symbol ]]; then saved_symbol=$(decimal_symbol); fi
+    set_decimal_symbol "$1"
+  else
+    export LC_ALL=$2
+  fi
+}
 
 fail() {
   echo "FAIL: $1"
@@ -334,18 +365,25 @@ case $group in
     done
     ;;
   locale)
-    # Without --decimal-mark the mark comes from the user's locale.
+    # Without --decimal-mark the mark comes from the user's settings: on Windows the regional
+    # settings' decimal symbol, elsewhere the locale.
     comma=$(locale -a 2>/dev/null | grep -m1 -i '^de_DE\.utf-\?8$')
-    if [[ -z $comma ]]; then
+    if ((!windows)) && [[ -z $comma ]]; then
       echo "SKIP: no German locale installed"
       exit 77
     fi
-    export LC_ALL=$comma
+    use_decimal_mark , "$comma"
     expect "comma locale" 0 $'100\n'$sep$'\n105 увеличилась в 1,05 раз\n\n' "" 100 5 1
     expect "the option wins" 0 $'100\n'$sep$'\n105 увеличилась в 1.05 раз\n\n' "" \
       --decimal-mark . 100 5 1
-    export LC_ALL=C
+    use_decimal_mark . C
     expect "C locale" 0 $'100\n'$sep$'\n105 увеличилась в 1.05 раз\n\n' "" 100 5 1
+    if ((windows)); then
+      # A symbol of two characters does not fit the mark's one byte.
+      use_decimal_mark '<>' C
+      expect "symbol of two characters" 0 $'100\n'$sep$'\n105 увеличилась в 1.05 раз\n\n' "" \
+        100 5 1
+    fi
     ;;
   quoting)
     # A rejected text is echoed so that no byte of it acts on the terminal; printable text,
@@ -458,7 +496,9 @@ case $group in
       if [[ -z $name ]]; then continue; fi
       if ((only_utf8)) && [[ $want != *.utf8 ]]; then continue; fi
       found=$((found + 1))
-      export LC_ALL=$name
+      # A program built for Windows writes UTF-8 whatever the locale; its mark comes from the
+      # regional settings.
+      use_decimal_mark , "$name"
       expect "$want: lines" 0 $'100\n105\n'$sep$'\n110,25'"$increased"$'1,1025'"$times"$'\n\n' "" 100 5 2
       expect "$want: rows" 0 $'period;amount\n1;100\nfinal amount;105\ngrowth factor;1,05\n' "" \
         --format=csv 100 5 1
