@@ -1,6 +1,7 @@
 #include "forms/Appearance.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
@@ -90,8 +91,13 @@ constexpr std::array kFontSettings = {
 }  // namespace
 
 QString StandInFace(std::string_view storedFace) {
-  if (storedFace == "MS Sans Serif") return QStringLiteral("Liberation Sans");
-  return FromUtf8(storedFace);
+  const QString face = FromUtf8(storedFace);
+  // Asked of the families the system really has: a family that the font configuration only
+  // maps to another face does not count as there.
+  if (storedFace == "MS Sans Serif" && !QFontDatabase::families().contains(face)) {
+    return QStringLiteral("Liberation Sans");
+  }
+  return face;
 }
 
 QColor StoredColor(std::string_view name) {

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace forms {
 
-// The face that stands in for a stored face name: "MS Sans Serif" is not on the system, so
-// the metric-compatible "Liberation Sans" takes its place; other names are used as they are.
+// The face that stands in for a stored face name: the stored face where the system has it;
+// where it lacks "MS Sans Serif", the metric-compatible "Liberation Sans" takes its place;
+// other names are used as they are.
 QString StandInFace(std::string_view storedFace);
 
 // The colour a stored system-colour name stands for ("clBtnFace", "clWindow", ...) in the

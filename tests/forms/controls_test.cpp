@@ -1,6 +1,9 @@
 // The controls of the form layer: the output area's append rule, clearing and capacity, the
 // button kinds and the caption rule, the click, the button face, labels and input fields.
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPalette>
@@ -18,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/Appearance.h"
 #include "forms/TApplication.h"
 #include "forms/TBitBtn.h"
 #include "forms/TEdit.h"
@@ -110,6 +114,46 @@ std::vector<QPoint> PixelsOf(const QImage& image, const QColor& colour) {
 
 QImage Face(forms::TBitBtn& button) {
   return button.grab().toImage();
+}
+
+// The font data of `face` with the family and full names given in place as `family`, which
+// must be no longer than them; empty where the data is no TrueType font that names them.
+// The table checksums are left as they were: no font reader checks them.
+QByteArray RenamedFont(QByteArray face, const QString& family) {
+  const auto u16 = [&](qsizetype at) {
+    return at + 2 <= face.size() ? (uchar(face[at]) << 8) | uchar(face[at + 1]) : -1;
+  };
+  const auto u32 = [&](qsizetype at) { return (qint64(u16(at)) << 16) | u16(at + 2); };
+  const auto put16 = [&](qsizetype at, int value) {
+    face[at] = char(value >> 8);
+    face[at + 1] = char(value);
+  };
+  constexpr int kFamilyName = 1, kFullName = 4, kTypographicFamily = 16;
+  constexpr int kMacintosh = 1;
+  int renamed = 0;
+  for (int table = 0; table < u16(4); ++table) {
+    const qsizetype entry = 12 + 16 * table;
+    if (face.mid(entry, 4) != "name") continue;
+    const qsizetype names = u32(entry + 8);
+    const qsizetype strings = names + u16(names + 4);
+    for (int record = 0; record < u16(names + 2); ++record) {
+      const qsizetype at = names + 6 + 12 * record;
+      const int nameId = u16(at + 6);
+      if (nameId != kFamilyName && nameId != kFullName && nameId != kTypographicFamily) continue;
+      // Macintosh names in one byte a character, the others in UTF-16, high byte first.
+      QByteArray text;
+      for (const QChar c : family) {
+        if (u16(at) != kMacintosh) text += char(c.unicode() >> 8);
+        text += char(c.unicode());
+      }
+      const qsizetype offset = strings + u16(at + 10);
+      if (text.size() > u16(at + 8) || offset + text.size() > face.size()) return {};
+      face.replace(offset, text.size(), text);
+      put16(at + 8, int(text.size()));
+      ++renamed;
+    }
+  }
+  return renamed > 0 ? face : QByteArray();
 }
 
 }  // namespace
@@ -412,6 +456,42 @@ class ControlsTest : public QObject {
              QRect(8, 8, metrics.horizontalAdvance(QStringLiteral("<b>x</b>")), metrics.height()));
     QCOMPARE(label_->focusPolicy(), Qt::NoFocus);
     QVERIFY(label_->autoFillBackground());
+  }
+
+  // The stored face where the system has it, the stand-in only where it lacks it; other
+  // faces as they are stored. The test gives the system "MS Sans Serif" as a copy of the
+  // stand-in under that name.
+  void StoredFaceWhereTheSystemHasIt_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("lacking the stored face") << "MS Sans Serif" << false << "Liberation Sans";
+    QTest::newRow("having the stored face") << "MS Sans Serif" << true << "MS Sans Serif";
+    QTest::newRow("another face it has") << "Liberation Serif" << false << "Liberation Serif";
+    QTest::newRow("another face it lacks") << "No Such Face" << false << "No Such Face";
+  }
+  void StoredFaceWhereTheSystemHasIt() {
+    QFETCH(QString, stored);
+    QFETCH(bool, given);
+    QFETCH(QString, face);
+    if (given) {
+      QFile standIn(QStringLiteral(":/test/LiberationSans-Regular.ttf"));
+      QVERIFY(standIn.open(QIODevice::ReadOnly));
+      const QByteArray renamed = RenamedFont(standIn.readAll(), stored);
+      QVERIFY(!renamed.isEmpty());
+      const int added = QFontDatabase::addApplicationFontFromData(renamed);
+      QVERIFY(added >= 0);
+      QCOMPARE(QFontDatabase::applicationFontFamilies(added), QStringList{stored});
+    } else if (stored == "MS Sans Serif" && QFontDatabase::families().contains(stored)) {
+      QSKIP("this system has the stored face");
+    }
+    const std::string storedText = stored.toStdString();
+    QFont font;
+    QVERIFY(forms::ApplyFontProperty(font, {"Font.Name", storedText}, forms::FontOwner::kForm));
+    QCOMPARE(font.family(), face);
+    // What is drawn with: the face itself wherever the system has it.
+    if (QFontDatabase::families().contains(face)) QCOMPARE(QFontInfo(font).family(), face);
+    QFontDatabase::removeAllApplicationFonts();
   }
 
   void EditTakesLongTextsAndTheHeightOfItsFont() {
