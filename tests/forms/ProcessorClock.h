@@ -2,26 +2,25 @@
 // used, which a busy machine does not stretch as it stretches the time on the wall. A bound in
 // it holds however many other programs run, and is set far above what the work takes here, so
 // that it holds on a machine several times slower and still catches work that grows with its
-// input. (std::clock counts the processor time of the whole process on POSIX systems.)
+// input. The system tells the time: ProcessorClockPosix.cpp, ProcessorClockWindows.cpp.
 #pragma once
 
 #include <QtGlobal>
 
-#include <ctime>
-
 namespace forms_test {
+
+// Milliseconds of processor time the whole process has used so far.
+qint64 ProcessorMilliseconds();
 
 class ProcessorClock {
  public:
-  ProcessorClock() : start_(std::clock()) {}
+  ProcessorClock() : start_(ProcessorMilliseconds()) {}
 
   // Milliseconds of processor time since the clock was made.
-  qint64 Elapsed() const {
-    return static_cast<qint64>(std::clock() - start_) * 1000 / CLOCKS_PER_SEC;
-  }
+  qint64 Elapsed() const { return ProcessorMilliseconds() - start_; }
 
  private:
-  std::clock_t start_;
+  qint64 start_;
 };
 
 }  // namespace forms_test

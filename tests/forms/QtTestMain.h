@@ -5,16 +5,15 @@
 
 #include <QTest>
 
-#include <cstdlib>
-
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
 #include "forms/TApplication.h"
+#include "tests/forms/UserLocale.h"
 
 namespace forms_test {
 
 struct TestProgram {
-  // Put into LC_ALL before anything reads the locale; null: the environment's.
+  // Made the user's locale before anything reads it; null: the user's own.
   const char* locale;
   // Runs once the application object exists; the number of failed tests.
   int (*run)(int argc, char** argv);
@@ -34,7 +33,7 @@ int RunEach(int argc, char** argv) {
 
 // Starts as the program does, then runs `program` and returns what it returns.
 inline int Start(const TestProgram& program, int argc, char** argv) {
-  if (program.locale != nullptr) setenv("LC_ALL", program.locale, 1);
+  if (program.locale != nullptr) SetUserLocale(program.locale);
   calc::InitArithmetic();
   calc::ReadDecimalMark();
   forms::TApplication application(argc, argv);

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "forms/TForm.h"
 #include "tests/forms/ErrorBoxProbe.h"
 #include "tests/forms/QtTestMain.h"
+#include "tests/forms/UserLocale.h"
 
 namespace {
 
@@ -32,12 +32,6 @@ class TBrokenForm : public forms::TForm {
     InitializeFromLayout(kBrokenLayout);
   }
 };
-
-void SetLocale(const char* name) {
-  setenv("LC_ALL", name, 1);
-  QEvent change(QEvent::LocaleChange);
-  QCoreApplication::sendEvent(qApp, &change);
-}
 
 }  // namespace
 
@@ -186,9 +180,9 @@ class ApplicationTest : public QObject {
 
   // A changed locale announced by the system is read at once.
   void SettingsChangeReadsTheDecimalMark() {
-    SetLocale("de_DE.UTF-8");
+    forms_test::ChangeUserLocale("de_DE.UTF-8");
     QCOMPARE(calc::DecimalMark, ',');
-    SetLocale("C");
+    forms_test::ChangeUserLocale("C");
     QCOMPARE(calc::DecimalMark, '.');
   }
 

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <cstdlib>
 #include <string>
 
 #include "Unit1/Unit1.h"
@@ -17,18 +16,13 @@
 #include "tests/forms/ProcessorClock.h"
 #include "tests/forms/RunWithMainWindow.h"
 #include "tests/forms/StoredLayout.h"
+#include "tests/forms/UserLocale.h"
 
 namespace {
 
 // One run with the default texts, as the output area shows it with a comma as decimal mark.
 const QString kDefaultRun =
     QStringLiteral("100\n105\n110,25\n---------------\n115,7625 увеличилась в 1,157625 раз\n");
-
-void SetLocale(const char* name) {
-  setenv("LC_ALL", name, 1);
-  QEvent change(QEvent::LocaleChange);
-  QCoreApplication::sendEvent(qApp, &change);
-}
 
 void Calculate() {
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
@@ -308,9 +302,9 @@ class Form1Test : public QObject {
   // A settings change between two runs: the lines already shown keep their mark.
   void DecimalMarkChangesBetweenRuns() {
     Clear();
-    SetLocale("C");
+    forms_test::ChangeUserLocale("C");
     Calculate();
-    SetLocale("de_DE.UTF-8");
+    forms_test::ChangeUserLocale("de_DE.UTF-8");
     Calculate();
     QString dotted = kDefaultRun;
     dotted.replace(',', '.');

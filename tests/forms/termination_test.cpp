@@ -1,14 +1,14 @@
-// The system's requests to end (SIGTERM, SIGINT, SIGHUP) close the main form as its close box
-// does, but only once the event loop takes them: never while a handler runs, however long it
-// shows progress, and at once while an error box is open, which closes with it.
+// The system's requests to end close the main form as its close box does, but only once the
+// event loop takes them: never while a handler runs, however long it shows progress, and at
+// once while an error box is open, which closes with it. The requests are the system's own
+// (TerminationRequests.h).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
-#include <signal.h>
-
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "forms/TMemo.h"
 #include "tests/forms/PacedLines.h"
 #include "tests/forms/QtTestMain.h"
+#include "tests/forms/TerminationRequests.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ class MainForm final : public forms::TForm {
 
 MainForm* form = nullptr;
 
+// The request that a session's end makes.
+void RequestTheEnd() {
+  forms_test::TerminationRequests().front().make();
+}
+
 bool ErrorBoxShown() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (qobject_cast<QMessageBox*>(window) != nullptr && window->isVisible()) return true;
@@ -71,7 +77,7 @@ class TerminationTest : public QObject {
     bool boxSeen = false;
     QTimer::singleShot(0, [&] {
       boxSeen = ErrorBoxShown();
-      raise(SIGTERM);
+      RequestTheEnd();
     });
     // Should the request be lost, the box closes after a while and the checks below fail.
     QTimer::singleShot(5000, [] {
@@ -97,7 +103,7 @@ class TerminationTest : public QObject {
     QElapsedTimer clock;
     clock.start();
     form->button->OnClick = [&](QObject*) {
-      raise(SIGTERM);
+      RequestTheEnd();
       forms_test::AppendLinesFor(*form->memo, clock, 3 * forms::HandlerRun::kProgressInterval,
                                  "100");
       progressShown = forms_test::BusyPointer();
@@ -114,20 +120,22 @@ class TerminationTest : public QObject {
   }
 
   void EachRequestClosesTheMainForm_data() {
-    QTest::addColumn<int>("number");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::addColumn<int>("kind");
+    const auto requests = forms_test::TerminationRequests();
+    for (std::size_t kind = 0; kind < requests.size(); ++kind) {
+      QTest::newRow(requests[kind].name) << static_cast<int>(kind);
+    }
   }
   void EachRequestClosesTheMainForm() {
-    QFETCH(int, number);
+    QFETCH(int, kind);
+    const forms_test::TerminationRequest& request = forms_test::TerminationRequests()[kind];
     const int closesBefore = form->closes;
-    raise(number);
+    request.make();
     QTRY_COMPARE(form->closes, closesBefore + 1);
     QVERIFY(!form->isVisible());
     // Many requests before the loop takes them close it once.
     form->show();
-    for (int i = 0; i < 3; ++i) raise(number);
+    for (int i = 0; i < 3; ++i) request.make();
     QTRY_COMPARE(form->closes, closesBefore + 2);
     QTest::qWait(50);
     QCOMPARE(form->closes, closesBefore + 2);
@@ -138,7 +146,7 @@ namespace {
 
 int RunOnMainForm(int argc, char** argv) {
   forms::Application->CreateForm(form);
-  // QtTest would take the signals for a crash of the test and trace it.
+  // QtTest would take a request that comes as a signal for a crash of the test and trace it.
   char noCrashHandler[] = "-nocrashhandler";
   std::vector<char*> arguments(argv, argv + argc);
   arguments.insert(arguments.begin() + 1, noCrashHandler);
