@@ -15,6 +15,13 @@ case ${LC_ALL-} in
   C | POSIX) LC_ALL=C.UTF-8 ;;
 esac
 
+# Wine hands a program none of the host's variables named QT_... (they would be meant for the
+# host's Qt); it hands WINEQT_... on as QT_...: the Qt settings a test sets reach the program.
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  eval "WINE$name=\$$name"
+  export "WINE$name"
+done
+
 # No display, and no offer to install Wine's .NET and HTML engines when a prefix is made.
 unset DISPLAY WAYLAND_DISPLAY
 WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
