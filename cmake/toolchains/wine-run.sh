@@ -17,6 +17,10 @@ esac
 
 # Wine hands a program none of the host's variables named QT_... (they would be meant for the
 # host's Qt); it hands WINEQT_... on as QT_...: the Qt settings a test sets reach the program.
+# A Qt program run here without a console would send its messages and its test log to the
+# debugger: to the standard streams instead, where the test reads them.
+QT_FORCE_STDERR_LOGGING=1
+export QT_FORCE_STDERR_LOGGING
 for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
   eval "WINE$name=\$$name"
   export "WINE$name"
