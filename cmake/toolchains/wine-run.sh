@@ -15,6 +15,17 @@ case ${LC_ALL-} in
   C | POSIX) LC_ALL=C.UTF-8 ;;
 esac
 
+# Wine hands a program none of the host's variables named QT_... (they would be meant for the
+# host's Qt); it hands WINEQT_... on as QT_...: the Qt settings a test sets reach the program.
+# A Qt program run here without a console would send its messages and its test log to the
+# debugger: to the standard streams instead, where the test reads them.
+QT_FORCE_STDERR_LOGGING=1
+export QT_FORCE_STDERR_LOGGING
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  eval "WINE$name=\$$name"
+  export "WINE$name"
+done
+
 # No display, and no offer to install Wine's .NET and HTML engines when a prefix is made.
 unset DISPLAY WAYLAND_DISPLAY
 WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
