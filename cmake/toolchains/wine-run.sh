@@ -46,19 +46,17 @@ server=/usr/lib/wine/wineserver64
   if "$server" -p60 </dev/null >/dev/null 2>&1 9>&-; then
     "$loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
   fi
-  # The faces the window's tests measure with, which a Wine prefix lacks: Liberation Sans
-  # (Debian's fonts-liberation or fonts-liberation2) in the system's font folder, registered.
+  # The face the window's tests measure with, in the system's font folder, where the offscreen
+  # platform reads fonts on Windows: Liberation Sans from Debian's fonts-liberation (or
+  # fonts-liberation2). Wine's own font list already has the host's fonts.
   fonts=$prefix/drive_c/windows/Fonts
   if [ ! -f "$fonts/LiberationSans-Regular.ttf" ]; then
     for source in /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2; do
       if [ -f "$source/LiberationSans-Regular.ttf" ]; then
         mkdir -p "$fonts"
-        for style in BoldItalic:" Bold Italic" Italic:" Italic" Bold:" Bold" Regular:""; do
-          file=LiberationSans-${style%%:*}.ttf
-          cp "$source/$file" "$fonts/" &&
-            "$loader" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
-              /v "Liberation Sans${style#*:} (TrueType)" /d "$file" /f \
-              </dev/null >/dev/null 2>&1 9>&-
+        # The regular face last: it marks the copy done.
+        for style in BoldItalic Italic Bold Regular; do
+          cp "$source/LiberationSans-$style.ttf" "$fonts/"
         done
         break
       fi
