@@ -63,11 +63,7 @@ class TApplication::TerminationWatch final {
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this, &application] {
                        requests_.Take();
-                       if (application.mainForm_ != nullptr) {
-                         application.mainForm_->close();
-                       } else {
-                         application.Terminate();
-                       }
+                       application.CloseMainForm();
                      });
   }
 
@@ -120,12 +116,25 @@ TApplication::TApplication(int& argc, char** argv)
   settingsWatch_ = std::make_unique<SettingsWatch>(*this);
   qt_->installEventFilter(settingsWatch_.get());
   terminationWatch_ = std::make_unique<TerminationWatch>(*this);
+  applicationWindow_ = std::make_unique<ApplicationWindow>(
+      title_, ApplicationWindow::Requests{
+                  [this] { SettingsChanged(); },
+                  [this] { CloseMainForm(); },
+                  // A program started minimised shows its main form once restored, normal.
+                  [this] {
+                    if (mainForm_ != nullptr && mainForm_->isHidden() && !terminated_) {
+                      mainForm_->show();
+                    }
+                  },
+              });
 }
 
 TApplication::~TApplication() {
   // The forms first, while the Qt application they need still exists.
   forms_.clear();
   mainForm_ = nullptr;
+  // After the forms, which it owns and would take along.
+  applicationWindow_.reset();
   qt_->removeEventFilter(settingsWatch_.get());
   settingsWatch_.reset();
   terminationWatch_.reset();
@@ -136,10 +145,26 @@ TApplication::~TApplication() {
 void TApplication::AddForm(TForm* form) {
   forms_.emplace_back(form);
   if (mainForm_ == nullptr) mainForm_ = form;
+  applicationWindow_->Own(*form);
+}
+
+void TApplication::CloseMainForm() {
+  if (mainForm_ != nullptr) {
+    mainForm_->close();
+  } else {
+    Terminate();
+  }
 }
 
 void TApplication::Run() {
-  if (mainForm_ != nullptr && !terminated_) mainForm_->show();
+  if (mainForm_ != nullptr && !terminated_) {
+    const platform::StartupShow start = platform::StartupShowState();
+    applicationWindow_->ShowButton(start);
+    if (start == platform::StartupShow::kMaximized) {
+      mainForm_->setWindowState(mainForm_->windowState() | Qt::WindowMaximized);
+    }
+    if (start != platform::StartupShow::kMinimizedInactive) mainForm_->show();
+  }
   if (!terminated_) QApplication::exec();
   terminated_ = true;
 }
@@ -189,6 +214,7 @@ void TApplication::ShowException(const std::exception& error) {
   const auto* conversion = dynamic_cast<const calc::EConvertError*>(&error);
   ErrorBox box(title_, conversion != nullptr ? ErrorBoxText(*conversion)
                                              : ErrorBoxText(ErrorMessage(error)));
+  applicationWindow_->Own(box);
   box.exec();
   if (previouslyActive != nullptr) previouslyActive->activateWindow();
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/ApplicationWindow.h"
 #include "forms/ErrorBox.h"
 #include "forms/HandlerRun.h"
 
@@ -53,7 +54,9 @@ class TApplication {
   template <typename Form>
   void CreateForm(Form*& reference);
 
-  // Shows the main form and takes messages until the terminate flag is set.
+  // Shows the main form as the program's starter asked (maximised, or only the minimised
+  // button until the button is restored, or normal) and takes messages until the terminate
+  // flag is set.
   void Run();
   // Posts the quit message; the main form calls it when it closes.
   void Terminate();
@@ -84,12 +87,14 @@ class TApplication {
   class TerminationWatch;
 
   void AddForm(TForm* form);
+  void CloseMainForm();
 
   std::unique_ptr<QApplication> qt_;
   QTranslator qtTexts_;  // Qt's own texts in the user's language, where Qt has them
   std::unique_ptr<SettingsWatch> settingsWatch_;
   std::unique_ptr<TerminationWatch> terminationWatch_;
   QString title_;
+  std::unique_ptr<ApplicationWindow> applicationWindow_;
   QIcon icon_;
   TForm* mainForm_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;

@@ -15,6 +15,13 @@ int QueryDecimalSymbol(char* buffer, int capacity);
 // Makes the calling thread use the user's default locale again (after a settings change).
 void UseUserDefaultLocale();
 
+// How the program's starter asked for its window to come up. On Windows that is the show state
+// of the process's start-up information (which the system keeps from the start for the whole
+// run) when the starter supplied one; anything but maximised or minimised without activation
+// counts as normal. Elsewhere always normal.
+enum class StartupShow { kNormal, kMaximized, kMinimizedInactive };
+StartupShow StartupShowState();
+
 // The machine-wide settings that decide the arithmetic mode at start-up. An interface, so
 // that tests can stand in for the operating system.
 class MachineSettings {

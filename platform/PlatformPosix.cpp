@@ -40,6 +40,11 @@ void UseUserDefaultLocale() {
   // Every query above reads the environment anew; there is no thread locale to reset.
 }
 
+StartupShow StartupShowState() {
+  // A POSIX starter has no say in how a window comes up.
+  return StartupShow::kNormal;
+}
+
 namespace {
 
 // POSIX systems have neither a keyboard-type query nor a registry: the keyboard test fails

@@ -25,6 +25,22 @@ void UseUserDefaultLocale() {
   SetThreadLocale(LOCALE_USER_DEFAULT);
 }
 
+StartupShow StartupShowState() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  // Without STARTF_USESHOWWINDOW the show state is SW_SHOWDEFAULT: normal.
+  if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0) return StartupShow::kNormal;
+  switch (startup.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+      return StartupShow::kMaximized;
+    case SW_SHOWMINNOACTIVE:
+      return StartupShow::kMinimizedInactive;
+    default:
+      return StartupShow::kNormal;
+  }
+}
+
 namespace {
 
 class WindowsMachineSettings final : public MachineSettings {

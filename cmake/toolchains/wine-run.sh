@@ -43,6 +43,17 @@ server=/usr/lib/wine/wineserver64
     "$loader" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     "$server" -w 9>&-
   fi
+  # Without a display Wine makes no top-level window, unless it may fall back to drawing on
+  # none: such windows (the application window, which the system's settings-change broadcast
+  # reaches) are made then as on any desktop, and a program given a display still draws there.
+  # Set once per prefix, and taken by the server's next start.
+  if [ ! -f "$prefix/.null-display" ]; then
+    "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11,null /f \
+      </dev/null >/dev/null 2>&1 9>&-
+    "$server" -k 9>&- 2>/dev/null
+    "$server" -w 9>&-
+    : >"$prefix/.null-display"
+  fi
   if "$server" -p60 </dev/null >/dev/null 2>&1 9>&-; then
     "$loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
   fi

@@ -4,20 +4,15 @@
 // of those settings (UserLocaleWindows.cpp).
 #pragma once
 
-#include <QCoreApplication>
-#include <QEvent>
-
 namespace forms_test {
 
 // Makes the locale `name` ("de_DE.UTF-8", "C") the user's, for what is read of it next.
 void SetUserLocale(const char* name);
 
-// Makes `name` the user's locale and announces the change to the application, as the system
-// does when the user changes the settings.
-inline void ChangeUserLocale(const char* name) {
-  SetUserLocale(name);
-  QEvent change(QEvent::LocaleChange);
-  QCoreApplication::sendEvent(qApp, &change);
-}
+// Makes `name` the user's locale and announces the change to the running program as the
+// system does when the user changes the settings: on POSIX systems as the toolkit's locale
+// change, on Windows as the settings-change message broadcast to every top-level window. It
+// returns once the program has taken the announcement.
+void ChangeUserLocale(const char* name);
 
 }  // namespace forms_test

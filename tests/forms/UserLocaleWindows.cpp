@@ -3,8 +3,12 @@
 // that locale's decimal symbol; the symbol the user had is put back as the test program ends.
 #include <windows.h>
 
+#include <QTest>
+
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/forms/UserLocale.h"
 
@@ -48,6 +52,22 @@ void SetUserLocale(const char* name) {
     }
   }
   SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DecimalSymbolOf(name).c_str());
+}
+
+void ChangeUserLocale(const char* name) {
+  SetUserLocale(name);
+  // As the regional settings announce a change: sent to every top-level window from elsewhere,
+  // here another thread, while this one takes its messages. The send returns once each window
+  // has taken it (one that hangs is passed over).
+  std::atomic<bool> announced = false;
+  std::thread announcer([&announced] {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 60'000, &result);
+    announced = true;
+  });
+  while (!announced) QTest::qWait(1);
+  announcer.join();
 }
 
 }  // namespace forms_test
