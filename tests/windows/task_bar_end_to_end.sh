@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program as the system's shell sees it: task_bar_probe, beside it in a Wine desktop
 # with Wine's task bar on a virtual X screen, reads its task-bar button (as deposit.exe and as a
-# copy named DEPOSIT.EXE), minimises and restores it, starts it maximised and minimised without
-# activation, and closes it from the button each time. With SCREENSHOT, the desktop with the
-# program and its button is saved there while it runs. Skipped (exit code 77) without Xvfb, the
-# window manager, ImageMagick or Wine.
+# copy named DEPOSIT.EXE), minimises and restores it, opens its error box, starts it maximised
+# and minimised without activation, and closes it from the button each time. With SCREENSHOT, the
+# desktop with the program and its button is saved there while it runs. Skipped (exit code 77)
+# without Xvfb, the window manager, ImageMagick or Wine.
 # Usage: task_bar_end_to_end.sh PROGRAM PROBE WINE_LOADER WINE_ARCH [SCREENSHOT]
 set -euo pipefail
-program=$1 probe=$2 loader=$3 arch=$4 screenshot=${5:-}
+program=$(realpath "$1") probe=$(realpath "$2") loader=$3 arch=$4 screenshot=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../forms/x_session.sh
 source "$here/../forms/x_session.sh"
@@ -64,6 +64,7 @@ else
 fi
 probe_check "$(windows_path "$session_dir/DEPOSIT.EXE")" button Deposit
 probe_check "$(windows_path "$program")" minimize
+probe_check "$(windows_path "$program")" errorbox
 probe_check "$(windows_path "$program")" maximized
 probe_check "$(windows_path "$program")" minnoactive
 ((failed == 0)) || fail "see the checks above"

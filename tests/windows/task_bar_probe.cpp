@@ -7,6 +7,7 @@
 //   button TITLE [FILE]  one button, reading TITLE, with the icon MAINICON; the main window
 //                  "Form1"; then, with FILE, waits for a screenshot (see CheckButton)
 //   minimize       minimised and restored with the focus where it was
+//   errorbox       the error box of "abc", owned: still one button
 //   maximized      started with SW_SHOWMAXIMIZED
 //   minnoactive    started with SW_SHOWMINNOACTIVE, then restored
 // Every check ends with the button's Close and exit code 0. Prints what it sees; the exit code
@@ -342,6 +343,30 @@ void CheckMinimize(const std::wstring& path) {
   Check(program.CloseFromButton(), "the button's Close ends the program with exit code 0");
 }
 
+// The error box: owned by the application window, so that the program keeps its one button.
+void CheckErrorBox(const std::wstring& path) {
+  Program program(path, std::nullopt);
+  if (!program.Started()) return;
+  Check(program.WaitUntilShown(), "the main window is shown");
+  const HWND main = program.MainWindow();
+  SetForegroundWindow(main);
+  Check(Until([&] { return IsForeground(main); }), "the main window is in the foreground");
+  // The amount field offers its whole text for replacing: "abc" is no whole number.
+  for (const WORD key : std::initializer_list<WORD>{'A', 'B', 'C', VK_RETURN}) PressKeys({key});
+  HWND box = nullptr;
+  Check(Until([&] {
+          box = GetForegroundWindow();
+          return box != main && TextOf(box) == L"deposit" && IsWindowVisible(box);
+        }),
+        "the error box \"deposit\" comes up");
+  program.Report("error box shown");
+  Check(GetWindow(box, GW_OWNER) != nullptr, "the error box is owned");
+  Check(program.Buttons().size() == 1, "the program still has exactly one task-bar button");
+  PressKeys({VK_RETURN});
+  Check(Until([&] { return !IsWindow(box) || !IsWindowVisible(box); }), "OK closes the box");
+  Check(program.CloseFromButton(), "the button's Close ends the program with exit code 0");
+}
+
 void CheckStartedMaximized(const std::wstring& path) {
   Program program(path, SW_SHOWMAXIMIZED);
   if (!program.Started()) return;
@@ -401,9 +426,9 @@ void CheckStartedMinimizedInactive(const std::wstring& path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(
-        stderr,
-        "usage: task_bar_probe PROGRAM button TITLE [FILE]|minimize|maximized|minnoactive\n");
+    std::fprintf(stderr,
+                 "usage: task_bar_probe PROGRAM button TITLE "
+                 "[FILE]|minimize|errorbox|maximized|minnoactive\n");
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -413,6 +438,8 @@ int main(int argc, char** argv) {
     CheckButton(path, Widen(argv[3]), argc == 5 ? Widen(argv[4]) : std::wstring());
   } else if (check == "minimize") {
     CheckMinimize(path);
+  } else if (check == "errorbox") {
+    CheckErrorBox(path);
   } else if (check == "maximized") {
     CheckStartedMaximized(path);
   } else if (check == "minnoactive") {
