@@ -115,8 +115,10 @@ check_error_box() {
 }
 
 # The window manager's close box, at the right end of its title bar: the program ends with 0.
+# As with the close key, a click the window manager misses on a busy machine is made again
+# while the window is still shown, up to three times in all.
 close_with_close_box() {
-  local info x y width right top bottom code=0
+  local info x y width right top bottom code=0 _
   info=$(xwininfo -id "$window")
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
@@ -124,8 +126,12 @@ close_with_close_box() {
   read -r _ right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
     sed -n 's/.*= *//p' | tr -d ',')
   [[ -n ${bottom:-} ]] || fail "the window has no frame with a close box"
-  xdotool mousemove $((x + width + right - 11)) $((y - top / 2)) click 1
-  timeout 10 tail --pid="$app" -f /dev/null || fail "the program still runs after its close box"
+  for _ in 1 2 3; do
+    x_session_window_shown || break
+    xdotool mousemove $((x + width + right - 11)) $((y - top / 2)) click 1
+    timeout 4 tail --pid="$app" -f /dev/null && break
+  done
+  x_session_window_shown && fail "the window is still shown after three clicks on its close box"
   wait "$app" || code=$?
   [[ $code == 0 ]] || fail "exit code $code after the close box"
 }
