@@ -32,4 +32,10 @@ class FrameExtentsQuery {
   std::uint32_t answerProperty_ = 0;  // where the answer goes
 };
 
+// The frame of `window` as the window system counts it in the window's outer rectangle, where
+// the system tells it and Qt's frame geometry leaves part of it out: on Windows, the resize
+// borders. Empty elsewhere, and for a window that is none of the system's own (Qt's offscreen
+// platform).
+std::optional<QMargins> SystemFrame(const QWidget& window);
+
 }  // namespace forms

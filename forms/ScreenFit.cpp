@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "forms/FrameExtents.h"
+
 namespace forms {
 
 namespace {
@@ -17,6 +19,7 @@ int FitSpan(int start, int length, int first, int room) {
 }  // namespace
 
 std::optional<QMargins> MeasuredFrame(const QWidget& window) {
+  if (std::optional<QMargins> system = SystemFrame(window)) return system;
   const QRect outer = window.frameGeometry();
   const QRect inner = window.geometry();
   if (outer == inner) return std::nullopt;

@@ -14,8 +14,8 @@ namespace forms {
 // is drawn at all: a typical one, 4 pixels each side and a caption of 19 below the top one.
 inline constexpr QMargins kAssumedFrame(4, 4 + 19, 4, 4);
 
-// The frame the window manager has put around `window`, as Qt knows it: empty while it has
-// none (not yet framed, or never).
+// The frame the window manager has put around `window`, as the window system counts it in the
+// window's outer rectangle: empty while it has none (not yet framed, or never).
 std::optional<QMargins> MeasuredFrame(const QWidget& window);
 
 // The window's geometry inside its frame `frame` for a stored outer rectangle: the stored

@@ -84,9 +84,10 @@ x_session_start() {
   done
 }
 
-# Starts the program $1 and waits, while it runs, for its window "Form1".
+# Starts the program $1 (with the arguments that follow: a program that runs another, such as
+# an emulator, with its own) and waits, while it runs, for its window "Form1".
 x_session_run_program() {
-  "$1" &
+  "$@" &
   app=$!
   session_pids+=("$app")
   window=
