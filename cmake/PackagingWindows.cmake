@@ -24,8 +24,17 @@ if(NOT DEPOSIT_CORE_ONLY)
     endif()
   endforeach()
   # The source package scripts/windows-qt built the Qt from, recorded in the Qt's folder
-  # ("qt6-base VERSION"); -DDEPOSIT_QT_SOURCE=... names it for a Qt built otherwise.
-  set(deposit_qt_source_file ${Qt6_DIR}/../../../debian-source-package)
+  # ("qt6-base VERSION"); -DDEPOSIT_QT_SOURCE=... names it for a Qt built otherwise. Beside it
+  # Debian's copyright file of that source: every copyright holder and licence in it, those of
+  # the third-party code Qt carries (FreeType, HarfBuzz, libpng, PCRE2, zlib, ...) included.
+  get_filename_component(deposit_qt_folder ${Qt6_DIR}/../../.. ABSOLUTE)
+  set(deposit_qt_source_file ${deposit_qt_folder}/debian-source-package)
+  if(EXISTS ${deposit_qt_folder}/debian-copyright)
+    install(FILES ${deposit_qt_folder}/debian-copyright DESTINATION . RENAME Qt-COPYRIGHT.txt)
+  else()
+    message(WARNING "No copyright file of the Qt's source in ${deposit_qt_folder}: build it "
+                    "with scripts/windows-qt")
+  endif()
   if(NOT DEFINED DEPOSIT_QT_SOURCE AND EXISTS ${deposit_qt_source_file})
     file(STRINGS ${deposit_qt_source_file} DEPOSIT_QT_SOURCE LIMIT_COUNT 1)
   endif()

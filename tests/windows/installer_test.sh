@@ -47,8 +47,8 @@ version=${version##* }
 [[ $(basename "$zip") == "deposit-$version-$arch.zip" ]] ||
   fail "the ZIP is named $(basename "$zip"), not deposit-$version-$arch.zip"
 # What the program's folder holds, in the order of `LC_ALL=C sort`.
-files=(LICENSE.txt Qt-LICENSE-GPL-3.txt Qt-LICENSE-LGPL-3.txt Qt-NOTICE.txt deposit-schedule.exe
-  deposit.exe)
+files=(LICENSE.txt Qt-COPYRIGHT.txt Qt-LICENSE-GPL-3.txt Qt-LICENSE-LGPL-3.txt Qt-NOTICE.txt
+  deposit-schedule.exe deposit.exe)
 
 # --- The ZIP: the files at its top, no folder.
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
@@ -67,6 +67,8 @@ expected=$(printf '%s\n' "${files[@]}" Uninstall.exe | LC_ALL=C sort | tr '\n' '
 grep -q "^MIT License" "$installed/LICENSE.txt" || fail "LICENSE.txt is not the program's licence"
 grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$installed/Qt-LICENSE-LGPL-3.txt" ||
   fail "Qt-LICENSE-LGPL-3.txt is not the LGPL"
+grep -qx "Files: src/3rdparty/freetype/\*" "$installed/Qt-COPYRIGHT.txt" ||
+  fail "Qt-COPYRIGHT.txt does not name the copyright of Qt's FreeType"
 for line in "deposit.exe contains Qt " "apt-get source qt6-base=" "scripts/windows-qt"; do
   grep -qF "$line" "$installed/Qt-NOTICE.txt" || fail "Qt-NOTICE.txt does not say '$line'"
 done
