@@ -81,10 +81,11 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${DEPOSIT_HOMEPAGE})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The installed programs read "nothing to modify or repair" from numbers (CPack writes texts).
-# The installer keeps the folder and the Start menu folder under the publisher's key: the
-# uninstaller removes that key, and the publisher's own once it is empty (the Start menu
-# folder it also reads from the entry in the installed programs).
+# The entry's "nothing to modify or repair" as the numbers the installed programs read (CPack
+# writes texts). The installer keeps its folder and Start menu folder under the key
+# Software\<publisher>\deposit; CPack's uninstaller removes that key but leaves the
+# publisher's own, removed here once it is empty. (The uninstaller finds the Start menu folder
+# in the entry as well.)
 set(deposit_uninstall_key
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
 set(deposit_vendor_key "Software\\${CPACK_PACKAGE_VENDOR}")
