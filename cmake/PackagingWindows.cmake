@@ -58,6 +58,20 @@ set(CPACK_PACKAGE_VENDOR "the deposit developers")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # On 32-bit Windows the 64-bit programs would not start: the installer says so, takes away
+  # the folder it has just made, lays down nothing and ends with exit code 2 (also with /S).
+  set(deposit_preinstall_commands
+      # The installer is a 32-bit program, which 64-bit Windows runs as such (WOW64).
+      "System::Call 'kernel32::GetCurrentProcess()p.s'"
+      "System::Call 'kernel32::IsWow64Process(ps,*i0s)'"
+      "Pop $0"
+      "IntCmp $0 0 0 deposit_on_64_bit deposit_on_64_bit"
+      "MessageBox MB_OK|MB_ICONSTOP 'This is deposit for 64-bit Windows. On this 32-bit Windows, install deposit-${PROJECT_VERSION}-win32.exe.' /SD IDOK"
+      "SetOutPath $TEMP"
+      "RMDir $INSTDIR"
+      "SetErrorLevel 2"
+      "Quit"
+      "deposit_on_64_bit:")
 else()
   set(CPACK_SYSTEM_NAME win32)
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
@@ -97,7 +111,7 @@ set(deposit_uninstall_commands
     "DeleteRegKey /ifempty SHCTX '${deposit_vendor_key}'")
 # CPack copies the commands into its configuration file as they are, where CMake reads them
 # once more: each backslash goes in twice.
-foreach(commands install uninstall)
+foreach(commands preinstall install uninstall)
   list(JOIN deposit_${commands}_commands "\n" text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(TOUPPER ${commands} name)

@@ -54,6 +54,20 @@ files=(LICENSE.txt Qt-COPYRIGHT.txt Qt-LICENSE-GPL-3.txt Qt-LICENSE-LGPL-3.txt Q
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
 [[ $listing == "${files[*]} " ]] || fail "the ZIP holds $listing, not ${files[*]}"
 
+# --- The 64-bit installer on 32-bit Windows: it lays down nothing and fails.
+if [[ $arch == win64 ]]; then
+  prefix32=$scratch/wineprefix32
+  status=0
+  sh "$here/../../cmake/toolchains/wine-run.sh" /usr/lib/wine/wine "$prefix32" win32 \
+    "$installer" /S || status=$?
+  WINEPREFIX=$prefix32 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  [[ $status == 2 ]] || fail "on 32-bit Windows the 64-bit installer ended with $status, not 2"
+  [[ ! -e $prefix32/drive_c/Program\ Files/deposit ]] ||
+    fail "on 32-bit Windows the 64-bit installer left C:\\Program Files\\deposit"
+  rm -rf "$prefix32"
+  refused="; on 32-bit Windows it refused"
+fi
+
 # --- Installed silently, with the shell's folders of all users (the installer asks for an
 # administrator, as Wine's user is).
 wine "$installer" /S || fail "the installer ended with $?"
@@ -188,4 +202,4 @@ until [[ -z $(left) ]]; do
 done
 echo "installer_test: $(basename "$installer") and $(basename "$zip"): ${#files[@]} files in" \
   "$folder, the shortcut, the entry of version $version; the schedule and the window ran;" \
-  "uninstalled, nothing left"
+  "uninstalled, nothing left${refused-}"
