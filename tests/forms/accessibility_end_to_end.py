@@ -48,6 +48,22 @@ SUMMARY = "115.7625 увеличилась в 1.157625 раз"
 
 failures = 0
 
+# The notifications that came into view, by name, as a screen reader is told of them.
+announced = []
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source.get_role_name() == "notification":
+        announced.append(event.source.get_name())
+
+
+def take_events():
+    """Handles the events that came so far. The program sends them in order with its answers,
+    so every event it sent before its last answer is here by now."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
 
 def check(name, ok, detail=""):
     global failures
@@ -90,6 +106,7 @@ def wait_for(find, seconds=60):
     deadline = time.monotonic() + seconds
     while True:
         found = find()
+        take_events()
         if found is not None or time.monotonic() > deadline:
             return found
         time.sleep(0.1)
@@ -231,6 +248,8 @@ def check_results(controls):
           repr(memo.get_description()))
     check("the output area's notification tells the summary",
           notifications(memo) == [(SUMMARY, True)], notifications(memo))
+    take_events()
+    check("the summary is announced once", announced == [SUMMARY], announced)
     tops = line_tops(memo)
     check("each line of the output area is below the one before",
           len(tops) == 6 and tops == sorted(set(tops)), tops)
@@ -241,6 +260,8 @@ def check_results(controls):
           repr(memo.get_description()))
     check("no notification is shown after Clear",
           not any(showing for _, showing in notifications(memo)), notifications(memo))
+    take_events()
+    check("Clear announces nothing", announced == [SUMMARY], announced)
 
 
 def check_error_box(application, controls):
@@ -268,10 +289,15 @@ def check_error_box(application, controls):
         active = wait_for(lambda: window if window.get_state_set().contains(State.ACTIVE)
                           else None)
         check("the window is active again", active is not None)
+    take_events()
+    check("an error announces nothing", announced == [SUMMARY], announced)
     Atspi.EditableText.set_text_contents(field, "100")
 
 
 def main():
+    # Early, so that the program knows of the listener long before the first Calculate.
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
     application = wait_for(lambda: find_application(sys.argv[1]))
     if application is None:
         print(f"FAIL: no application {sys.argv[1]!r} on the accessibility bus")
