@@ -23,6 +23,8 @@ TForm1::TForm1(forms::TApplication* owner) : forms::TForm(owner) {
   forms::NameByLabel(*Edit2, *Label2);
   forms::NameByLabel(*Edit3, *Label3);
   Memo1->setAccessibleName(QStringLiteral("результаты"));
+  // The window's purpose, read with its title.
+  forms::DescribeByLabel(*this, *Label4);
 }
 
 void TForm1::BitBtn1Click(QObject*) {

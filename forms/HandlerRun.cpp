@@ -18,6 +18,8 @@ QElapsedTimer sinceProgress;
 bool busyCursor = false;
 // The areas holding lines back; one that goes away leaves a null pointer.
 std::vector<QPointer<TMemo>> held;
+// The areas that took lines in this command, outer and inner handlers together.
+std::vector<QPointer<TMemo>> toTell;
 
 }  // namespace
 
@@ -27,20 +29,28 @@ HandlerRun::HandlerRun() {
 
 HandlerRun::~HandlerRun() {
   try {
-    End();
+    Finish(false);
   } catch (...) {
     // The error already on its way out is the one to report.
   }
 }
 
 void HandlerRun::End() {
+  Finish(true);
+}
+
+void HandlerRun::Finish(bool returned) {
   if (!std::exchange(ended_, true)) --depth;
   while (!held.empty()) {
     const QPointer<TMemo> memo = held.back();
     held.pop_back();
     if (memo != nullptr) memo->Flush();
   }
-  if (depth == 0 && std::exchange(busyCursor, false)) QApplication::restoreOverrideCursor();
+  if (depth > 0) return;
+  if (std::exchange(busyCursor, false)) QApplication::restoreOverrideCursor();
+  for (const QPointer<TMemo>& memo : std::exchange(toTell, {})) {
+    if (memo != nullptr) memo->CommandEnded(returned);
+  }
 }
 
 bool HandlerRun::Active() {
@@ -51,6 +61,10 @@ void HandlerRun::HoldBack(TMemo& memo) {
   // Once per hand-over is enough. An area gone leaves a null pointer, so one made at its
   // address is new.
   if (held.empty() || held.back() != &memo) held.emplace_back(&memo);
+}
+
+void HandlerRun::TellEnd(TMemo& memo) {
+  toTell.emplace_back(&memo);
 }
 
 bool HandlerRun::ProgressDue() {

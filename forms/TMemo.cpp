@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "forms/Accessibility.h"
 #include "forms/HandlerRun.h"
 #include "forms/QtText.h"
 #include "forms/TEdit.h"
@@ -70,7 +71,14 @@ TMemo::TMemo(QWidget* parent, qsizetype capacity) : QPlainTextEdit(parent), capa
   setFocusPolicy(Qt::StrongFocus);
   setReadOnly(false);
   HideSelectionWhileUnfocused(*this);
-  roomWatch_ = connect(document(), &QTextDocument::contentsChange, this, [this] { TellRoom(); });
+  roomWatch_ = connect(document(), &QTextDocument::contentsChange, this, [this] {
+    TellRoom();
+    // An empty area must not sound like a full one.
+    if (document()->isEmpty() && !accessibleDescription().isEmpty()) {
+      setAccessibleDescription({});
+      WithdrawAnnouncement(*this);
+    }
+  });
   TellRoom();
 }
 
@@ -164,6 +172,8 @@ void TMemo::AppendLine(std::string_view line) {
     }
     endsWithBreak_ = endsWithBreak_ || line.empty();
     TellRoomAfter(lengthBeforeHeld_ + held_.size());
+    if (!line.empty() && HandlerRun::Active() && !std::exchange(tookLinesInCommand_, true))
+      HandlerRun::TellEnd(*this);
   }
 
   if (!HandlerRun::Active()) {
@@ -231,8 +241,18 @@ void TMemo::ShowProgress() {
   verticalScrollBar()->repaint();
 }
 
+void TMemo::CommandEnded(bool returned) {
+  if (!std::exchange(tookLinesInCommand_, false) || !returned) return;
+  QTextBlock line = document()->lastBlock();
+  while (line.isValid() && line.text().isEmpty()) line = line.previous();
+  if (!line.isValid()) return;
+  setAccessibleDescription(line.text());
+  Announce(*this, line.text());
+}
+
 void TMemo::Clear() {
   held_.clear();
+  tookLinesInCommand_ = false;
   clear();
 }
 

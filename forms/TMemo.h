@@ -20,6 +20,10 @@
 // held text only once the widget holds it. Where the widget cannot take the next piece, the
 // lines it took stay, the rest are dropped, and std::bad_alloc ends the handler, which reports
 // "Out of memory.".
+//
+// Heard: when a command that appended lines returns, its last line that is not empty (the
+// schedule's summary) is announced to a screen reader, and stays the area's description until
+// the area is emptied; a command that ends in an error announces nothing, its error box does.
 #pragma once
 
 #include <QMetaObject>
@@ -83,6 +87,8 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink {
   // Hands the lines held back to the widget: for reading the widget's own text directly.
   // Throws std::bad_alloc where the widget runs short, with the lines it took kept.
   void Flush();
+  // The command that appended lines ended; `returned`: without an error.
+  void CommandEnded(bool returned);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -111,6 +117,8 @@ class TMemo : public QPlainTextEdit, public TControl, public calc::LineSink {
   qsizetype lengthBeforeHeld_ = 0;
   bool endsWithBreak_ = true;
   int appendsSinceClock_ = 0;
+  // A line that is not empty went in during this command.
+  bool tookLinesInCommand_ = false;
   // Tells the room after every change of the text.
   QMetaObject::Connection roomWatch_;
 };

@@ -1,7 +1,9 @@
 """What a screen reader reads of the running program, through the AT-SPI tree on the session's
-accessibility bus: the role and name of the window and of every control, the labels that name
-the three fields, the texts the fields and the output area hold, the buttons' press action,
-accelerator and default state, and the error box as an alert with its message and OK button.
+accessibility bus: the role and name of the window and of every control, the window's
+description, the labels that name the three fields, the texts the fields and the output area
+hold, the fields' text attribute runs, the buttons' press action, keys and default state, what
+a Calculate and a Clear leave for a listener (the output area's description, its notification,
+each line's place), and the error box as an alert with its message and OK button.
 
 Usage: accessibility_end_to_end.py APPLICATION_NAME. Every check runs and reports; the exit
 code is 1 when one of them failed, 2 when the program never showed up on the bus.
@@ -40,8 +42,27 @@ CONTROLS = [
 ]
 
 ERROR_MESSAGE = "'x' is not a valid integer value."
+HEADING = "расчеты денежных вкладов"
+# Under C.UTF-8 the decimal mark is a point.
+SUMMARY = "115.7625 увеличилась в 1.157625 раз"
 
 failures = 0
+
+# The notifications that came into view, by name, as a screen reader is told of them.
+announced = []
+
+
+def on_showing(event):
+    if event.detail1 == 1 and event.source.get_role_name() == "notification":
+        announced.append(event.source.get_name())
+
+
+def take_events():
+    """Handles the events that came so far. The program sends them in order with its answers,
+    so every event it sent before its last answer is here by now."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
 
 
 def check(name, ok, detail=""):
@@ -85,6 +106,7 @@ def wait_for(find, seconds=60):
     deadline = time.monotonic() + seconds
     while True:
         found = find()
+        take_events()
         if found is not None or time.monotonic() > deadline:
             return found
         time.sleep(0.1)
@@ -164,7 +186,22 @@ def check_controls(window):
     check("the output area is multi-line",
           memo is not None and memo.get_state_set().contains(State.MULTI_LINE))
 
-    for name, key, default in (("OK", "", True), ("Очистить", "Alt+О", False)):
+    check(f"the window is described as {HEADING!r}", window.get_description() == HEADING,
+          repr(window.get_description()))
+
+    # A field's text is one run of attributes: a run that ends before the text does makes a
+    # screen reader drop the rest.
+    for name, text in (("сумма", "100"), ("проценты", "5"), ("время", "3")):
+        field = by_role_and_name.get(("text", name), [None])[0]
+        if field is None:
+            continue
+        runs = set()
+        for offset in range(len(text) + 1):
+            _, start, end = Atspi.Text.get_attribute_run(field, offset, False)
+            runs.add((start, end))
+        check(f"the field {name!r} is one attribute run", runs == {(0, len(text))}, runs)
+
+    for name, key, default in (("OK", "", True), ("Очистить", "Alt+Shift+О", False)):
         button = by_role_and_name.get(("push button", name), [None])[0]
         if button is None:
             continue
@@ -176,6 +213,55 @@ def check_controls(window):
         check(f"the button {name!r} is {'' if default else 'not '}the default one",
               button.get_state_set().contains(State.IS_DEFAULT) == default)
     return by_role_and_name
+
+
+def notifications(node):
+    return [(n.get_name(), n.get_state_set().contains(State.SHOWING))
+            for n in descendants(node) if n.get_role_name() == "notification"]
+
+
+def line_tops(memo):
+    """The top of the first character of every line that is not empty."""
+    text = text_of(memo)
+    tops, offset = [], 0
+    for line in text.split("\n"):
+        if line:
+            tops.append(Atspi.Text.get_character_extents(memo, offset, Atspi.CoordType.SCREEN).y)
+        offset += len(line) + 1
+    return tops
+
+
+def check_results(controls):
+    memo = controls.get(("text", "результаты"), [None])[0]
+    calculate = controls.get(("push button", "OK"), [None])[0]
+    clear = controls.get(("push button", "Очистить"), [None])[0]
+    if memo is None or calculate is None or clear is None:
+        check("a Calculate and a Clear can be pressed", False, "a control is missing")
+        return
+    check("the output area is not described before a Calculate", memo.get_description() == "",
+          repr(memo.get_description()))
+    check("Calculate is pressed", press(calculate))
+    done = wait_for(lambda: True if SUMMARY in (text_of(memo) or "") else None)
+    check("the output area holds the summary", done is not None, repr(text_of(memo)))
+    check("the output area is described by the summary after a Calculate",
+          wait_for(lambda: True if memo.get_description() == SUMMARY else None) is not None,
+          repr(memo.get_description()))
+    check("the output area's notification tells the summary",
+          notifications(memo) == [(SUMMARY, True)], notifications(memo))
+    take_events()
+    check("the summary is announced once", announced == [SUMMARY], announced)
+    tops = line_tops(memo)
+    check("each line of the output area is below the one before",
+          len(tops) == 6 and tops == sorted(set(tops)), tops)
+    check("Clear is pressed", press(clear))
+    wait_for(lambda: True if text_of(memo) == "" else None)
+    check("the output area is empty after Clear", text_of(memo) == "", repr(text_of(memo)))
+    check("the output area is not described after Clear", memo.get_description() == "",
+          repr(memo.get_description()))
+    check("no notification is shown after Clear",
+          not any(showing for _, showing in notifications(memo)), notifications(memo))
+    take_events()
+    check("Clear announces nothing", announced == [SUMMARY], announced)
 
 
 def check_error_box(application, controls):
@@ -203,10 +289,15 @@ def check_error_box(application, controls):
         active = wait_for(lambda: window if window.get_state_set().contains(State.ACTIVE)
                           else None)
         check("the window is active again", active is not None)
+    take_events()
+    check("an error announces nothing", announced == [SUMMARY], announced)
     Atspi.EditableText.set_text_contents(field, "100")
 
 
 def main():
+    # Early, so that the program knows of the listener long before the first Calculate.
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
     application = wait_for(lambda: find_application(sys.argv[1]))
     if application is None:
         print(f"FAIL: no application {sys.argv[1]!r} on the accessibility bus")
@@ -219,6 +310,7 @@ def main():
     # The tree is complete once the last control is in it.
     wait_for(lambda: next((n for n in descendants(window) if n.get_name() == "Очистить"), None))
     controls = check_controls(window)
+    check_results(controls)
     check_error_box(application, controls)
     if failures:
         print(f"{failures} of the accessibility checks failed")
