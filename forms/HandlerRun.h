@@ -26,9 +26,9 @@ class HandlerRun {
   HandlerRun& operator=(const HandlerRun&) = delete;
 
   // Hands every area's held lines to its widget and, at the end of the outermost handler,
-  // restores the pointer and tells the areas that took lines that the command returned. Throws what
-  // a hand-over throws; the area that failed is taken off first, so that a second End, as the
-  // destructor does, goes on with the rest.
+  // restores the pointer and tells the areas that took lines that the command returned.
+  // Throws what a hand-over throws; the area that failed is taken off first, so that a second
+  // End, as the destructor does, goes on with the rest.
   void End();
 
   // Whether a handler is running now.

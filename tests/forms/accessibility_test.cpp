@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Unit1/Unit1.h"
 #include "forms/Accessibility.h"
@@ -274,6 +276,33 @@ class AccessibilityTest : public QObject {
       QCOMPARE(end, int(text.size()));
     }
     edit->SetText(before);
+  }
+
+  // A field's and an output area's interfaces are Qt's own with some answers replaced: asked
+  // again, the same one answers, the label's relation and the text come through, and both go
+  // with their control.
+  void ReplacedInterfacesLiveAsLongAsTheirControls() {
+    auto parent = std::make_unique<QWidget>();
+    auto* label = new forms::TLabel(parent.get());
+    label->SetCaption("сумма");
+    auto* field = new forms::TEdit(parent.get());
+    field->SetText("12");
+    forms::NameByLabel(*field, *label);
+    auto* area = new forms::TMemo(parent.get());
+    area->AppendLine("a line");
+    std::vector<QAccessible::Id> ids;
+    for (QWidget* control : {static_cast<QWidget*>(field), static_cast<QWidget*>(area)}) {
+      QAccessibleInterface* accessible = InterfaceOf(control);
+      QVERIFY(accessible != nullptr && accessible->textInterface() != nullptr);
+      QCOMPARE(InterfaceOf(control), accessible);
+      QCOMPARE(accessible->object(), control);
+      ids.push_back(QAccessible::uniqueId(accessible));
+    }
+    QCOMPARE(InterfaceOf(field)->text(QAccessible::Name), QStringLiteral("сумма"));
+    QCOMPARE(InterfaceOf(field)->textInterface()->text(0, 2), QStringLiteral("12"));
+    QCOMPARE(InterfaceOf(area)->textInterface()->text(0, 6), QStringLiteral("a line"));
+    parent.reset();
+    for (const QAccessible::Id id : ids) QCOMPARE(QAccessible::accessibleInterface(id), nullptr);
   }
 
   // Every character of the output area where it is drawn: the characters of a line side by
