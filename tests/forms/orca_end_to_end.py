@@ -6,7 +6,8 @@ Usage: orca_end_to_end.py LOG OFFSET SESSION_PID DECIMAL_MARK. LOG is Orca's deb
 where in it the program's start begins, SESSION_PID the process under which the whole session
 (screen, buses, Orca and the program) runs, DECIMAL_MARK the program's decimal mark. Prints what
 Orca said at each step as a table. Every step runs and reports; the exit code is 1 when one of
-them failed.
+them failed. With --settle LOG SESSION_PID it only waits until the session waits, as at the end
+of a step (exit code 1 when that does not come in time).
 
 A step is over once Orca has taken its keys and then everything of the session waits: no thread
 of the program, of the buses, of Orca or of the screen runs or is about to, on three looks in a
@@ -32,6 +33,9 @@ CONTINUATION = " " * 18
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\}|\[.*\])?\Z", re.DOTALL)
 KEY_PRESS = re.compile(r"^KEYBOARD_EVENT:\s+type=ATSPI_KEY_PRESSED_EVENT")
 KEY_TYPE = re.compile(r"^\s+keyType=(\w+)$")
+# A program that comes onto the accessibility bus, as the desktop reports it.
+ARRIVAL = re.compile(r"children-changed:add for \[desktop frame \| main\] in None "
+                     r"\(\d+, 0, \[application \| (?!orca\])")
 
 
 class Log:
@@ -43,7 +47,8 @@ class Log:
         self.pending = b""
         self.record = None
         self.in_key_event = False
-        self.events = []  # ("said", text) and ("key", None) for each key but the modifiers
+        # ("said", text), ("key", None) for each key but the modifiers, ("arrived", None)
+        self.events = []
 
     def read(self):
         """Takes in what has been written since the last read; whether anything was."""
@@ -63,6 +68,8 @@ class Log:
         self._end_record()
         if RECORD_START.match(line):
             self.record = line[RECORD_START.match(line).end():]
+            if ARRIVAL.search(line):
+                self.events.append(("arrived", None))
         elif KEY_PRESS.match(line):
             self.in_key_event = True
         elif self.in_key_event and KEY_TYPE.match(line):
@@ -131,7 +138,10 @@ class Walk:
 
     def wait_until_over(self, step_start, keys, first_words):
         """Waits until Orca has taken `keys` keys since the event `step_start` (or, with none,
-        has spoken `first_words`) and the whole session waits; whether that came in time."""
+        has spoken `first_words` or seen the program arrive on the bus) and the whole session
+        waits; whether that came in time. The window is active before the walk starts, so
+        once the program has arrived and the session waits, all it sends at its start is
+        in the log."""
         quiet_looks = 0
         while time.monotonic() < self.give_up:
             grew = self.log.read()
@@ -139,7 +149,8 @@ class Walk:
             if keys:
                 started = sum(1 for kind, _ in events if kind == "key") >= keys
             else:
-                started = any(kind == "said" and first_words in text for kind, text in events)
+                started = any(kind == "arrived" or kind == "said" and first_words in text
+                              for kind, text in events)
             if started and not grew and session_waits(self.root):
                 quiet_looks += 1
                 if quiet_looks == 3:
@@ -165,6 +176,9 @@ class Walk:
             in_time = self.wait_until_over(step_start, 0, step.first_words)
         said = [text for kind, text in self.log.events[step_start:] if kind == "said"]
         problems = [] if in_time else ["Orca did not finish the step in time"]
+        if step.first_words and not said:
+            problems.append("Orca heard nothing: the program came onto the accessibility bus "
+                            "but told nothing of its window or its focus")
         problems += step.problems(said)
         heard = " ".join(f"«{text}»" for text in said) or "(nothing)"
         self.table.append((step.name, heard, "ok" if not problems else "FAIL"))
@@ -273,6 +287,9 @@ def steps(mark):
 
 
 def main():
+    if sys.argv[1] == "--settle":
+        log = Log(sys.argv[2], 0)
+        return 0 if Walk(log, int(sys.argv[3])).wait_until_over(0, 0, "") else 1
     path, offset, root, mark = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     walk = Walk(Log(path, offset), root)
     for step in steps(mark):

@@ -107,6 +107,12 @@ keep_log() {
 code=0
 for locale in "${locales[@]}"; do
   echo "--- the program under $locale"
+  # Once Orca has done with the program before (a program that ends floods the buses with
+  # the end of each of its objects): a program started into that flood may come onto the
+  # accessibility bus only after its window has taken the focus, and Orca then hears nothing
+  # of its start.
+  "$python" "$here/orca_end_to_end.py" --settle "$log" "$session_root" ||
+    fail "Orca did not settle before the program's start"
   offset=$(stat -c %s "$log")
   LC_ALL=$locale LANGUAGE='' x_session_run_program "$program"
   timeout 10 xdotool windowactivate --sync "$window" || fail "could not activate the window"
