@@ -27,18 +27,7 @@ for candidate in /usr/bin/python3 python3; do
 done
 [[ -n $python ]] || { echo "skipped: no Python with the AT-SPI bindings (gir1.2-atspi-2.0)"; exit 77; }
 
-# Once more under a session bus of our own, so that nothing reaches the desktop's buses, with a
-# runtime folder of our own, where the accessibility bus puts its socket (without one it would
-# take a fixed place in the home folder, shared with every other session). Both buses end with
-# the inner script, and the folder is removed after it.
-if [[ ${DEPOSIT_OWN_SESSION_BUS:-} != 1 ]]; then
-  runtime=$(mktemp -d)
-  code=0
-  XDG_RUNTIME_DIR=$runtime DEPOSIT_OWN_SESSION_BUS=1 dbus-run-session -- "$0" "$@" \
-    2> >(grep -v '^dbus-daemon\[' >&2) || code=$?
-  rm -rf "$runtime"
-  exit "$code"
-fi
+x_session_own_bus "$0" "$@"
 
 # The toolkit's own texts (the error box's button) in English.
 export LC_ALL=C.UTF-8

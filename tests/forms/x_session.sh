@@ -36,6 +36,21 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
+# Runs the calling script (its path and arguments given) once more under a session bus of its
+# own, so that nothing reaches the desktop's buses, with a runtime folder of its own, where the
+# accessibility bus puts its socket (without one it would take a fixed place in the home
+# folder, shared with every other session), and exits with its exit code. The buses end with
+# that run, and the folder is removed after it. In that run itself it returns at once.
+x_session_own_bus() {
+  [[ ${DEPOSIT_OWN_SESSION_BUS:-} != 1 ]] || return 0
+  local runtime code=0
+  runtime=$(mktemp -d)
+  XDG_RUNTIME_DIR=$runtime DEPOSIT_OWN_SESSION_BUS=1 dbus-run-session -- "$@" \
+    2> >(grep -v '^dbus-daemon\[' >&2) || code=$?
+  rm -rf "$runtime"
+  exit "$code"
+}
+
 # Whether display number $1 is in use by a server that is not ours.
 x_session_display_taken() {
   [[ -e /tmp/.X11-unix/X$1 || -e /tmp/.X$1-lock ]]
