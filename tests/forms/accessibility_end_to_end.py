@@ -295,7 +295,6 @@ def check_error_box(application, controls):
 
 
 def main():
-    # Early, so that the program knows of the listener long before the first Calculate.
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
     application = wait_for(lambda: find_application(sys.argv[1]))
@@ -309,6 +308,12 @@ def main():
         return 1
     # The tree is complete once the last control is in it.
     wait_for(lambda: next((n for n in descendants(window) if n.get_name() == "Очистить"), None))
+    # The listener once more, now that the program is on the bus: a program that was coming up
+    # as the listener was first registered may have asked for the listeners just before it,
+    # and begun to watch for new ones just after. Told now, it knows of the listener before it
+    # answers anything asked after this.
+    listener.deregister("object:state-changed:showing")
+    listener.register("object:state-changed:showing")
     controls = check_controls(window)
     check_results(controls)
     check_error_box(application, controls)

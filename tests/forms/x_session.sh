@@ -74,10 +74,18 @@ x_session_start() {
       >/dev/null 2>&1 &
     server=$!
     while kill -0 "$server" 2>/dev/null; do
-      holder=
-      read -r holder 2>/dev/null <"/tmp/.X$number-lock" || true
-      if [[ $holder == "$server" ]] && xprop -display ":$number" -root >/dev/null 2>&1; then
-        ready=1
+      if xprop -display ":$number" -root >/dev/null 2>&1; then
+        # A server answers. Xvfb writes its lock before it listens, so the lock names ours if
+        # it is ours. If not, another server holds the number, or ours lost its lock to one
+        # that was ending just then (its lock file removed with it): either way the number is
+        # not ours, and ours is ended.
+        holder=
+        read -r holder 2>/dev/null <"/tmp/.X$number-lock" || true
+        if [[ $holder == "$server" ]]; then
+          ready=1
+        else
+          kill "$server" 2>/dev/null || true
+        fi
         break
       fi
       sleep 0.05
