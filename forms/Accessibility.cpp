@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
@@ -313,6 +315,34 @@ Announcement* AnnouncementOf(QWidget& control) {
   return nullptr;
 }
 
+// A screen reader is told of the active window and of the focus when it begins to listen.
+// Qt tells it only of activations and focus moves made from then on, and the accessibility
+// bus may answer the program only after its window has come up with the focus: the listener
+// would hear nothing until the first key.
+class PresentFocusOnActivation final : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (!active) return;
+    // Queued: Qt's bridge to the bus is made just after it tells this.
+    QMetaObject::invokeMethod(
+        qApp, [] { PresentActiveWindow(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  static void PresentActiveWindow() {
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr || !QAccessible::isActive()) return;
+    QAccessible::State activated;
+    activated.active = true;
+    QAccessibleStateChangeEvent activation(window, activated);
+    QAccessible::updateAccessibility(&activation);
+    if (QWidget* focus = QApplication::focusWidget()) {
+      QAccessibleEvent focused(focus, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focused);
+    }
+  }
+};
+
 }  // namespace
 
 void InstallAccessibleInterfaces() {
@@ -320,6 +350,8 @@ void InstallAccessibleInterfaces() {
   // application object installs.
   static const bool installed = [] {
     QAccessible::installFactory(&CreateInterface);
+    static PresentFocusOnActivation presentFocus;
+    QAccessible::installActivationObserver(&presentFocus);
     return true;
   }();
   (void)installed;
