@@ -1,7 +1,7 @@
 #include "bench_data.h"
+#include "calc/x87/BitCast.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -30,7 +30,7 @@ std::vector<double> ScheduleAmounts(std::size_t count) {
     amounts.push_back(amount);
     if (period + 1 < count) {
       const calc::Extended wide =
-          Checked<x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(amount));
+          Checked<x87::FromDoubleBits>(calc::x87::BitCast<std::uint64_t>(amount));
       amount = Checked<x87::ToDouble>(
           Checked<x87::Divide>(Checked<x87::Multiply>(factorNumerator, wide), hundred));
     }
@@ -42,7 +42,7 @@ std::vector<double> NumberTextSample() {
   std::vector<double> sample = ScheduleAmounts(kLongestSchedule);
   std::mt19937_64 random(20240601);
   while (sample.size() < kSampleSize) {
-    const double value = std::bit_cast<double>(random());
+    const double value = calc::x87::BitCast<double>(random());
     if (std::isfinite(value)) sample.push_back(value);
   }
   std::shuffle(sample.begin(), sample.end(), random);

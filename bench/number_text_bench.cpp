@@ -1,7 +1,6 @@
 // Writing one number: NumberToText against std::to_chars with 15 significant digits.
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "bench_data.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/BitCast.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ void BM_NumberToText(benchmark::State& state) {
   std::vector<calc::Extended> values;
   values.reserve(Sample().size());
   for (const double value : Sample()) {
-    values.push_back(calc::Checked<calc::x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(value)));
+    values.push_back(
+        calc::Checked<calc::x87::FromDoubleBits>(calc::x87::BitCast<std::uint64_t>(value)));
   }
   char buffer[calc::kNumberTextCapacity];
   for (auto _ : state) {

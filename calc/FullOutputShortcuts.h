@@ -4,7 +4,6 @@
 // The lines kept, the error and the fault flags are those of handing every line over.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "calc/GrowthSchedule.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/BitCast.h"
 
 namespace calc {
 
@@ -41,7 +41,7 @@ class FullOutputShortcuts {
   // parity; `amount` is then the amount after the last period.
   [[gnu::cold, gnu::noinline]] bool PeriodsLeftRepeat(std::int32_t period, std::int32_t periods,
                                                       double& amount, double next) {
-    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    const auto bits = [](double value) { return calc::x87::BitCast<std::uint64_t>(value); };
     if (bits(next) == bits(amount)) return true;
     if (lastStuck_.period == period - 1 && bits(next) == bits(lastStuck_.amount)) {
       const std::int32_t periodsLeft = periods - 1 - period;

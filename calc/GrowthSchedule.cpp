@@ -1,12 +1,12 @@
 #include "calc/GrowthSchedule.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "calc/FullOutputShortcuts.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/BitCast.h"
 #include "calc/x87/DecimalScaling.h"
 
 namespace calc {
@@ -20,7 +20,7 @@ namespace {
 // the error is that of the step that raised it.
 // An amount widened to an extended value (exact; a subnormal amount is a denormal operand).
 Extended Widen(double amount) {
-  return Checked<x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(amount));
+  return Checked<x87::FromDoubleBits>(calc::x87::BitCast<std::uint64_t>(amount));
 }
 
 double NextAmount(std::int64_t factorNumerator, Extended amount) {

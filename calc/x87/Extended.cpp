@@ -5,6 +5,8 @@
 
 #include <bit>
 
+#include "calc/x87/BitCast.h"
+
 namespace calc::x87 {
 namespace {
 
@@ -117,12 +119,12 @@ double StoreOtherClasses(Extended value, FaultFlags masks, FaultFlags& raised) {
       raised |= kFaultInvalid;
       [[fallthrough]];
     case C::kQuietNaN:
-      return std::bit_cast<double>(
+      return BitCast<double>(
           IntoDouble::Sign(negative) | F::kInfinity |
           ((value.Significand() | Extended::kQuietBit) >> (64 - F::kDigits) & F::kFraction));
     case C::kUnsupported:
       raised |= kFaultInvalid;
-      return std::bit_cast<double>(F::kIndefinite);
+      return BitCast<double>(F::kIndefinite);
     default: {  // normal, denormal or pseudo-denormal
       const Unpacked x = Unpack(value);
       return Round<IntoDouble>(x.negative, x.field - kExtendedToDoubleBias, x.significand, 0, masks,

@@ -11,9 +11,9 @@
 // counts; a store to memory whose fault is reported writes nothing and raises nothing more.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "calc/x87/BitCast.h"
 #include "calc/x87/Format.h"
 
 namespace calc::x87 {
@@ -89,18 +89,18 @@ struct IntoDouble {
   static constexpr std::uint64_t Sign(bool negative) { return negative ? F::kSignBit : 0; }
   // The hidden bit adds one to the field, as does a carry out of the 53 bits.
   static constexpr double PackNormal(bool negative, int field, std::uint64_t significand) {
-    return std::bit_cast<double>(
+    return BitCast<double>(
         Sign(negative) |
         ((static_cast<std::uint64_t>(field - 1) << F::kFractionBits) + significand));
   }
   // A carry into the hidden bit makes the smallest normal double, as its bits say.
   static constexpr double PackTiny(bool negative, std::uint64_t significand) {
-    return std::bit_cast<double>(Sign(negative) | significand);
+    return BitCast<double>(Sign(negative) | significand);
   }
   static constexpr double Infinity(bool negative) {
-    return std::bit_cast<double>(Sign(negative) | F::kInfinity);
+    return BitCast<double>(Sign(negative) | F::kInfinity);
   }
-  static constexpr double Zero(bool negative) { return std::bit_cast<double>(Sign(negative)); }
+  static constexpr double Zero(bool negative) { return BitCast<double>(Sign(negative)); }
 };
 
 // The core of the funnel, at any precision: whole + fraction / 2^64 with its `count` lowest

@@ -2,10 +2,10 @@
 // it checks: (ToExtended(105) * amount / hundred) stored by ToDouble.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/BitCast.h"
 #include "calc/x87/PowersOfTen.h"
 
 namespace calc::steps {
@@ -18,7 +18,7 @@ inline Extended ToExtended(std::int64_t value) {  // exact, never faults
   return x87::FromInt64(value);
 }
 inline Extended ToExtended(double value) {
-  return Checked<x87::FromDoubleBits>(std::bit_cast<std::uint64_t>(value));
+  return Checked<x87::FromDoubleBits>(calc::x87::BitCast<std::uint64_t>(value));
 }
 inline double ToDouble(Extended value) {
   return Checked<x87::ToDouble>(value);

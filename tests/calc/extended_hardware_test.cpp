@@ -1,10 +1,10 @@
 // The software x87 instructions against the x87 unit itself, bit for bit and flag for flag, on
 // random operands from a fixed seed. Only machines with an x87 unit can run it.
+#include "calc/x87/BitCast.h"
 #include "calc/x87/Extended.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -490,7 +490,7 @@ TEST(ExtendedHardwareTest, ToDoubleMatchesTheUnit) {
       source, &OperandSource::ForDouble, true, UnitToDouble,
       [&](Extended x, const UnitDouble& unit, FaultFlags masks) {
         FaultFlags raised = 0;
-        const auto ours = std::bit_cast<std::uint64_t>(x87::ToDouble(x, masks, raised));
+        const auto ours = calc::x87::BitCast<std::uint64_t>(x87::ToDouble(x, masks, raised));
         const bool delivered = Delivered(unit.raised, masks);
         mismatches.Check(raised == unit.raised && (!delivered || ours == unit.bits), masks, [&] {
           return Hex(x) + Outcome("unit", Hex(unit.bits), unit.raised, delivered) +

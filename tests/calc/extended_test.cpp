@@ -1,8 +1,8 @@
 #include "calc/x87/Extended.h"
+#include "calc/x87/BitCast.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -161,7 +161,7 @@ TEST_P(ToDoubleTest, StoresAsTheUnit) {
   const double result = x87::ToDouble(c.value, c.masks, raised);
   EXPECT_EQ(raised, c.raised);
   if ((c.raised & ~c.masks) == 0) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(result), c.expected);
+    EXPECT_EQ(calc::x87::BitCast<std::uint64_t>(result), c.expected);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(ExtendedTest, FromDoubleIsExact) {
     EXPECT_EQ(raised, c.raised) << std::hex << c.bits;
     // Every double comes back from its extended value unchanged (a signalling NaN quieted).
     FaultFlags stored = 0;
-    const auto back = std::bit_cast<std::uint64_t>(x87::ToDouble(result, kAllMasked, stored));
+    const auto back = calc::x87::BitCast<std::uint64_t>(x87::ToDouble(result, kAllMasked, stored));
     EXPECT_EQ(back, c.bits | (c.raised & kFaultInvalid ? 0x0008000000000000u : 0));
   }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 #include "calc/x87/ArithmeticMode.h"
+#include "calc/x87/BitCast.h"
 #include "calc/x87/PowersOfTen.h"
 #include "tests/calc/CheckedSteps.h"
 #include "tests/calc/StoredModeTest.h"
@@ -43,7 +43,7 @@ class NumberToTextTest : public StoredModeTest {
 
 Extended FromDouble(double value) {
   FaultFlags ignored = 0;
-  return x87::FromDoubleBits(std::bit_cast<std::uint64_t>(value), ignored);
+  return x87::FromDoubleBits(calc::x87::BitCast<std::uint64_t>(value), ignored);
 }
 
 struct DoubleCase {
@@ -261,8 +261,8 @@ TEST_F(NumberToTextTest, AgreesWithTheStepsDoneInTheUnitOverTheWholeRange) {
     Extended value;
     switch (i % 4) {
       case 0:  // a double
-        value = FromDouble(std::bit_cast<double>(bits));
-        if (!std::isfinite(std::bit_cast<double>(bits))) continue;
+        value = FromDouble(calc::x87::BitCast<double>(bits));
+        if (!std::isfinite(calc::x87::BitCast<double>(bits))) continue;
         break;
       case 1:  // any normal extended value
         value = Extended(static_cast<std::uint16_t>(1 + random() % 0xFFFE),

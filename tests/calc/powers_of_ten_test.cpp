@@ -1,9 +1,9 @@
+#include "calc/x87/BitCast.h"
 #include "calc/x87/DecimalScaling.h"
 #include "calc/x87/PowersOfTen.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -284,7 +284,7 @@ struct BelowCase {
 
 Extended FromDouble(double value) {
   FaultFlags ignored = 0;
-  return x87::FromDoubleBits(std::bit_cast<std::uint64_t>(value), ignored);
+  return x87::FromDoubleBits(calc::x87::BitCast<std::uint64_t>(value), ignored);
 }
 
 TEST(PowersOfTenTest, ComparisonWithAPowerOfTenIsExact) {

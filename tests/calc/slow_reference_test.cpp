@@ -1,12 +1,12 @@
 // The core against the slow reference: the x87 instructions and the number text on values of
 // every class under every combination of the six fault masks, from a fixed seed. It needs no
 // x87 unit, so it judges the core on every machine.
+#include "calc/x87/BitCast.h"
 #include "tests/calc/SlowReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -424,7 +424,8 @@ TEST(SlowReferenceInstructionsTest, MatchTheReferenceUnderEveryMask) {
       });
 
       coreRaised = 0;
-      const auto coreDouble = std::bit_cast<std::uint64_t>(x87::ToDouble(forDouble, m, coreRaised));
+      const auto coreDouble =
+          calc::x87::BitCast<std::uint64_t>(x87::ToDouble(forDouble, m, coreRaised));
       const slow::DoubleResult refDouble = slow::ToDouble(forDouble, m);
       store.Check(coreRaised == refDouble.raised &&
                       ((refDouble.raised & ~m) != 0 || coreDouble == refDouble.bits),
