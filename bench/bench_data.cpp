@@ -38,14 +38,17 @@ std::vector<double> ScheduleAmounts(std::size_t count) {
   return amounts;
 }
 
-std::vector<double> NumberTextSample() {
-  std::vector<double> sample = ScheduleAmounts(kLongestSchedule);
-  std::mt19937_64 random(20240601);
-  while (sample.size() < kSampleSize) {
-    const double value = calc::x87::BitCast<double>(random());
-    if (std::isfinite(value)) sample.push_back(value);
-  }
-  std::shuffle(sample.begin(), sample.end(), random);
+const std::vector<double>& NumberTextSample() {
+  static const std::vector<double> sample = [] {
+    std::vector<double> numbers = ScheduleAmounts(kLongestSchedule);
+    std::mt19937_64 random(20240601);
+    while (numbers.size() < kSampleSize) {
+      const double value = calc::x87::BitCast<double>(random());
+      if (std::isfinite(value)) numbers.push_back(value);
+    }
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    return numbers;
+  }();
   return sample;
 }
 

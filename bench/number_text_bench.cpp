@@ -1,7 +1,6 @@
-// Writing one number: NumberToText against std::to_chars with 15 significant digits.
+// Writing one number: NumberToText over a sample of doubles.
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -12,15 +11,11 @@
 
 namespace {
 
-const std::vector<double>& Sample() {
-  static const std::vector<double> sample = bench::NumberTextSample();
-  return sample;
-}
-
 void BM_NumberToText(benchmark::State& state) {
+  const std::vector<double>& sample = bench::NumberTextSample();
   std::vector<calc::Extended> values;
-  values.reserve(Sample().size());
-  for (const double value : Sample()) {
+  values.reserve(sample.size());
+  for (const double value : sample) {
     values.push_back(
         calc::Checked<calc::x87::FromDoubleBits>(calc::x87::BitCast<std::uint64_t>(value)));
   }
@@ -34,19 +29,5 @@ void BM_NumberToText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 BENCHMARK(BM_NumberToText);
-
-void BM_ToCharsPeer(benchmark::State& state) {
-  const std::vector<double>& values = Sample();
-  char buffer[calc::kNumberTextCapacity + 8];
-  for (auto _ : state) {
-    for (const double value : values) {
-      benchmark::DoNotOptimize(
-          std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15));
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
-}
-BENCHMARK(BM_ToCharsPeer);
 
 }  // namespace
