@@ -2,13 +2,13 @@
 // server of the finished site that logs every request, Debian's chromium under a chosen
 // locale, the native command line as the judge of every line, and a probe in the page that
 // drives its commands and waits for their end.
-import { spawn, spawnSync } from 'node:child_process';
-import { createReadStream, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { createRequire } from 'node:module';
+import {spawn, spawnSync} from 'node:child_process';
+import {createReadStream, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
 import path from 'node:path';
-import { after, before } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import {after, before} from 'node:test';
+import {pathToFileURL} from 'node:url';
 
 // Set by tests/web/browser_env.sh and the scripts that source it.
 export const siteDir = process.env.WEB_SITE_DIR;
@@ -26,7 +26,7 @@ export const kInitialArea = 'Memo1\n';
 export const kWaitLimitMs = Number(process.env.WEB_WAIT_LIMIT_MS ?? 60000);
 
 const require = createRequire(path.join(nodeModules ?? '.', 'index.js'));
-const { default: puppeteer } = await import(pathToFileURL(require.resolve('puppeteer-core')));
+const {default: puppeteer} = await import(pathToFileURL(require.resolve('puppeteer-core')));
 
 // --- The site ----------------------------------------------------------------------------
 
@@ -50,12 +50,12 @@ export async function startSiteServer(root = siteDir) {
   const log = [];
   const rootDir = path.resolve(root);
   const server = createServer((request, response) => {
-    const entry = { path: request.url, method: request.method, at: performance.now() };
+    const entry = {path: request.url, method: request.method, at: performance.now()};
     log.push(entry);
     const answer = (status, type) => {
       entry.status = status;
       entry.type = type;
-      response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      response.writeHead(status, {'Content-Type': type, 'Cache-Control': 'no-store'});
     };
     let file;
     try {
@@ -67,7 +67,7 @@ export async function startSiteServer(root = siteDir) {
       return;
     }
     const inside = file.startsWith(rootDir + path.sep);
-    const isFile = inside && statSync(file, { throwIfNoEntry: false })?.isFile();
+    const isFile = inside && statSync(file, {throwIfNoEntry: false})?.isFile();
     if (request.method !== 'GET' || !isFile) {
       answer(request.method === 'GET' ? 404 : 405, 'text/plain');
       response.end();
@@ -78,7 +78,7 @@ export async function startSiteServer(root = siteDir) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, log, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {url, log, close: () => new Promise((resolve) => server.close(resolve))};
 }
 
 // --- The browser -------------------------------------------------------------------------
@@ -113,7 +113,7 @@ export function siteAndBrowser(locale = 'en-US') {
 // A new page (in a context of its own when `fresh`: no cache, no storage) at the site, loaded,
 // the probe installed and the page idle. `problems` collects what the page reports as going
 // wrong: uncaught errors and console errors.
-export async function openPage(browser, site, { fresh = false, viewport } = {}) {
+export async function openPage(browser, site, {fresh = false, viewport} = {}) {
   const context = fresh ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
   page.problems = [];
@@ -125,10 +125,10 @@ export async function openPage(browser, site, { fresh = false, viewport } = {}) 
     }
   });
   page.cdp = await page.createCDPSession();
-  await page.cdp.send('Emulation.setLocaleOverride', { locale: browser.locale });
+  await page.cdp.send('Emulation.setLocaleOverride', {locale: browser.locale});
   if (viewport) await page.setViewport(viewport);
   page.setDefaultTimeout(kWaitLimitMs);
-  await page.goto(site.url, { waitUntil: 'load', timeout: kWaitLimitMs });
+  await page.goto(site.url, {waitUntil: 'load', timeout: kWaitLimitMs});
   await page.evaluate(installProbe, kWaitLimitMs);
   await page.evaluate(() => webtest.untilIdle());
   page.closeAll = async () => {
@@ -146,37 +146,36 @@ function installProbe(limitMs) {
   const dialog = document.getElementById('ErrorBox');
   const busy = () => memo.getAttribute('aria-busy') === 'true';
   const dialogOpen = () => dialog.open;
-  const until = (done, what) =>
-    new Promise((resolve, reject) => {
-      const start = performance.now();
-      const observer = new MutationObserver(() => check());
-      let timer;
-      const check = () => {
-        if (done()) {
-          observer.disconnect();
-          clearTimeout(timer);
-          resolve();
-        } else if (performance.now() - start > limitMs) {
-          observer.disconnect();
-          reject(new Error(`gave up waiting for ${what}`));
-        } else {
-          return false;
-        }
-        return true;
-      };
-      if (check()) return;
-      observer.observe(document.documentElement, { attributes: true, subtree: true });
-      // The area's value changes without a mutation; a poll sees it.
-      const poll = () => {
-        if (!check()) timer = setTimeout(poll, 5);
-      };
-      timer = setTimeout(poll, 5);
-    });
+  const until = (done, what) => new Promise((resolve, reject) => {
+    const start = performance.now();
+    const observer = new MutationObserver(() => check());
+    let timer;
+    const check = () => {
+      if (done()) {
+        observer.disconnect();
+        clearTimeout(timer);
+        resolve();
+      } else if (performance.now() - start > limitMs) {
+        observer.disconnect();
+        reject(new Error(`gave up waiting for ${what}`));
+      } else {
+        return false;
+      }
+      return true;
+    };
+    if (check()) return;
+    observer.observe(document.documentElement, {attributes: true, subtree: true});
+    // The area's value changes without a mutation; a poll sees it.
+    const poll = () => {
+      if (!check()) timer = setTimeout(poll, 5);
+    };
+    timer = setTimeout(poll, 5);
+  });
   const setFields = (texts) => {
     ['Edit1', 'Edit2', 'Edit3'].forEach((id, i) => {
       const field = document.getElementById(id);
       field.value = texts[i];
-      field.dispatchEvent(new Event('input', { bubbles: true }));
+      field.dispatchEvent(new Event('input', {bubbles: true}));
     });
   };
   // The error box's text, its OK clicked and the box closed; null when no box is open.
@@ -195,7 +194,7 @@ function installProbe(limitMs) {
     // After a command was given with the area holding `before`.
     // The page may stay busy while its error box is open, as later commands wait for it.
     untilEnded: (before) =>
-      until(() => dialogOpen() || (!busy() && memo.value !== before), 'the command to end'),
+        until(() => dialogOpen() || (!busy() && memo.value !== before), 'the command to end'),
     async clear() {
       document.getElementById('BitBtn2').click();
       await until(() => !busy() && memo.value === '', 'the area to be empty');
@@ -207,7 +206,7 @@ function installProbe(limitMs) {
       const before = memo.value;
       document.getElementById('BitBtn1').click();
       await this.untilEnded(before);
-      return { area: memo.value, message: await takeError() };
+      return {area: memo.value, message: await takeError()};
     },
     // Each case from an empty area.
     async calculateEach(cases) {
@@ -223,6 +222,64 @@ function installProbe(limitMs) {
   };
 }
 
+// Runs in the page: records when the area was busy, the frames (the gaps between animation
+// frames, the long animation frames) and every Shift key's delay from the event's time stamp
+// to its handler and to the next frame, until recorder.stop() gives them back.
+export function installRunRecorder() {
+  const memo = document.getElementById('Memo1');
+  const record =
+      {keys: [], longestFrameGap: 0, longestAnimationFrame: 0, busyFrom: null, busyTo: null};
+  let running = true;
+  document.addEventListener(
+      'keydown',
+      (event) => {
+        if (event.key !== 'Shift') return;
+        const handled = performance.now();
+        const duringRun = memo.getAttribute('aria-busy') === 'true';
+        requestAnimationFrame(
+            () => record.keys.push({
+              handled: handled - event.timeStamp,
+              painted: performance.now() - event.timeStamp,
+              duringRun,
+            }),
+        );
+      },
+      true,
+  );
+  let lastFrame = performance.now();
+  const frame = (now) => {
+    record.longestFrameGap = Math.max(record.longestFrameGap, now - lastFrame);
+    lastFrame = now;
+    if (running) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  const animationFrames = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      record.longestAnimationFrame = Math.max(record.longestAnimationFrame, entry.duration);
+    }
+  });
+  if (PerformanceObserver.supportedEntryTypes.includes('long-animation-frame')) {
+    animationFrames.observe({type: 'long-animation-frame'});
+  }
+  new MutationObserver(() => {
+    const now = performance.now();
+    if (memo.getAttribute('aria-busy') === 'true')
+      record.busyFrom ??= now;
+    else if (record.busyFrom !== null)
+      record.busyTo ??= now;
+  }).observe(memo, {attributes: true, attributeFilter: ['aria-busy']});
+  globalThis.recorder = {
+    stop() {
+      running = false;
+      for (const entry of animationFrames.takeRecords()) {
+        record.longestAnimationFrame = Math.max(record.longestAnimationFrame, entry.duration);
+      }
+      animationFrames.disconnect();
+      return record;
+    },
+  };
+}
+
 // --- The judge ---------------------------------------------------------------------------
 
 // The native command line's run of `texts` with the decimal mark `mark`: its standard output
@@ -230,7 +287,7 @@ function installProbe(limitMs) {
 export function nativeRun(texts, mark) {
   const run = spawnSync(nativeSchedule, [`--decimal-mark=${mark}`, '--', ...texts], {
     encoding: 'utf8',
-    env: { ...process.env, LC_ALL: 'C.UTF-8' },
+    env: {...process.env, LC_ALL: 'C.UTF-8'},
     maxBuffer: 1 << 30,
   });
   if (run.error) throw run.error;
@@ -238,13 +295,11 @@ export function nativeRun(texts, mark) {
   if (run.status !== (failed ? 1 : 0)) {
     throw new Error(`the judge ran ${JSON.stringify(texts)}: exit ${run.status}, ${run.stderr}`);
   }
-  return { output: run.stdout, message: failed ? failed[1] : null };
+  return {output: run.stdout, message: failed ? failed[1] : null};
 }
 
 // The lines of a command line output, each without its line break.
-export function linesOf(output) {
-  return output === '' ? [] : output.slice(0, -1).split('\n');
-}
+export function linesOf(output) { return output === '' ? [] : output.slice(0, -1).split('\n'); }
 
 // The area's text after `lines` were appended to `text` by the area's rule: each line goes in
 // whole when it and its line break fit into the room left, else it is dropped; a line goes
@@ -263,22 +318,18 @@ export function appendToArea(text, lines, capacity = kAreaCapacity) {
 }
 
 // The error box's message with the isolates around the typed text taken out.
-export function withoutIsolates(message) {
-  return message.replace(/[\u2068\u2069]/g, '');
-}
+export function withoutIsolates(message) { return message.replace(/[\u2068\u2069]/g, ''); }
 
 // Whether the command line quotes `text` in its messages as plain quotes do: no quote mark,
 // no control or format character (direction marks included).
-export function quotedPlainly(text) {
-  return !/['\p{Cc}\p{Cf}]/u.test(text);
-}
+export function quotedPlainly(text) { return !/['\p{Cc}\p{Cf}]/u.test(text); }
 
 // Starts the native command line on `texts` and gives its first `bytes` bytes of output,
 // without waiting for the rest.
 export function nativeOutputStart(texts, mark, bytes) {
   return new Promise((resolve, reject) => {
     const child = spawn(nativeSchedule, [`--decimal-mark=${mark}`, '--', ...texts], {
-      env: { ...process.env, LC_ALL: 'C.UTF-8' },
+      env: {...process.env, LC_ALL: 'C.UTF-8'},
       stdio: ['ignore', 'pipe', 'ignore'],
     });
     const chunks = [];

@@ -1,19 +1,10 @@
 // The long run "100" "0" "2147483647": the area fills to its capacity, whole lines dropped past
 // it, and the page answers keys within 100 ms while the run lasts.
 import assert from 'node:assert/strict';
-import { before, describe, test } from 'node:test';
-import { setTimeout as tick } from 'node:timers/promises';
+import {before, describe, test} from 'node:test';
+import {setTimeout as tick} from 'node:timers/promises';
 
-import {
-  appendToArea,
-  kInitialArea,
-  kWaitLimitMs,
-  linesOf,
-  nativeOutputStart,
-  nativeRun,
-  openPage,
-  siteAndBrowser,
-} from './harness.mjs';
+import {appendToArea, installRunRecorder, kInitialArea, linesOf, nativeOutputStart, nativeRun, openPage, siteAndBrowser,} from './harness.mjs';
 
 const kLongRun = ['100', '0', '2147483647'];
 
@@ -26,6 +17,12 @@ const kFillingRun = ['100', '0', '120000'];
 // may take to answer one.
 const kKeyIntervalMs = 10;
 const kAnswerLimitMs = 100;
+const kShift = {
+  key: 'Shift',
+  code: 'ShiftLeft',
+  windowsVirtualKeyCode: 16,
+  modifiers: 8
+};
 
 const fixture = siteAndBrowser();
 let lines;
@@ -37,104 +34,60 @@ before(async () => {
   lines = linesOf(filling.output);
 });
 
-// Runs in the page: records every key's delay from the event's time stamp to its handler
-// and to the next frame, the frames (animation frame gaps, long animation frames) and when
-// the area was busy, until stop() gives them back.
-function installRecorder() {
-  const memo = document.getElementById('Memo1');
-  const record = { keys: [], longestFrameGap: 0, longestAnimationFrame: 0, busyFrom: null, busyTo: null };
-  let running = true;
-  document.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.key !== 'Shift') return;
-      const handled = performance.now();
-      const duringRun = memo.getAttribute('aria-busy') === 'true';
-      requestAnimationFrame(() =>
-        record.keys.push({
-          handled: handled - event.timeStamp,
-          painted: performance.now() - event.timeStamp,
-          duringRun,
-        }),
-      );
-    },
-    true,
-  );
-  let lastFrame = performance.now();
-  const frame = (now) => {
-    record.longestFrameGap = Math.max(record.longestFrameGap, now - lastFrame);
-    lastFrame = now;
-    if (running) requestAnimationFrame(frame);
-  };
-  requestAnimationFrame(frame);
-  const animationFrames = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      record.longestAnimationFrame = Math.max(record.longestAnimationFrame, entry.duration);
-    }
-  });
-  if (PerformanceObserver.supportedEntryTypes.includes('long-animation-frame')) {
-    animationFrames.observe({ type: 'long-animation-frame' });
-  }
-  new MutationObserver(() => {
-    const now = performance.now();
-    if (memo.getAttribute('aria-busy') === 'true') record.busyFrom ??= now;
-    else if (record.busyFrom !== null) record.busyTo ??= now;
-  }).observe(memo, { attributes: true, attributeFilter: ['aria-busy'] });
-  globalThis.recorder = {
-    stop() {
-      running = false;
-      animationFrames.disconnect();
-      return record;
-    },
-  };
-}
-
 describe('the long run "100" "0" "2147483647"', () => {
-  test('fills the area to its capacity while the page answers every key within 100 ms', async (t) => {
-    const page = await openPage(fixture.browser, fixture.site);
-    await page.evaluate((texts) => webtest.setFields(texts), kLongRun);
-    await page.evaluate(installRecorder);
-    await page.focus('#Edit1');
-    await page.keyboard.press('Enter');
-    // Shift moves nothing and types nothing; it is pressed all through the run.
-    const deadline = performance.now() + kWaitLimitMs;
-    while (await page.evaluate(() => webtest.busy())) {
-      assert.ok(performance.now() < deadline, 'the long run did not end');
-      await page.keyboard.press('Shift');
-      await tick(kKeyIntervalMs);
-    }
-    await page.keyboard.press('Shift');
-    await page.evaluate(() => webtest.untilEnded('Memo1\n'));
-    // One frame more, so that the last key's frame is in.
-    const record = await page.evaluate(() =>
-      new Promise(requestAnimationFrame).then(() => recorder.stop()),
-    );
-    const area = await page.evaluate(() => webtest.area());
-    const expected = appendToArea(kInitialArea, lines);
-    assert.equal(area.length, expected.length);
-    assert.ok(area === expected, 'the area is not the native lines cut by its capacity');
-    assert.deepEqual(page.problems, []);
-    await page.closeAll();
+  test(
+      'fills the area to its capacity while the page answers every key within 100 ms',
+      async (t) => {
+        const page = await openPage(fixture.browser, fixture.site);
+        await page.evaluate((texts) => webtest.setFields(texts), kLongRun);
+        await page.evaluate(installRunRecorder);
+        await page.focus('#Edit1');
+        await page.keyboard.press('Enter');
+        // Shift moves nothing and types nothing. It is pressed all through the run on the test's
+        // clock, without waiting for the page, so that a page that does not answer has keys
+        // waiting for it.
+        let ended = false;
+        const end =
+            page.evaluate(() => webtest.untilEnded('Memo1\n')).finally(() => (ended = true));
+        const keys = [];
+        while (!ended) {
+          for (const type of ['rawKeyDown', 'keyUp']) {
+            keys.push(page.cdp.send('Input.dispatchKeyEvent', {type, ...kShift}));
+          }
+          await tick(kKeyIntervalMs);
+        }
+        await Promise.all([end, ...keys]);
+        // One frame more, so that the last key's frame is in.
+        const record = await page.evaluate(
+            () => new Promise(requestAnimationFrame).then(() => recorder.stop()),
+        );
+        const area = await page.evaluate(() => webtest.area());
+        const expected = appendToArea(kInitialArea, lines);
+        assert.equal(area.length, expected.length);
+        assert.ok(area === expected, 'the area is not the native lines cut by its capacity');
+        assert.deepEqual(page.problems, []);
+        await page.closeAll();
 
-    const longest = (key) => Math.max(...record.keys.map((k) => k[key]));
-    const runMs = record.busyTo - record.busyFrom;
-    t.diagnostic(
-      `run ${runMs.toFixed(0)} ms; ${record.keys.length} keys, ` +
-        `${record.keys.filter((k) => k.duringRun).length} during the run; longest key to handler ` +
-        `${longest('handled').toFixed(1)} ms, to frame ${longest('painted').toFixed(1)} ms; ` +
-        `longest frame gap ${record.longestFrameGap.toFixed(1)} ms, longest animation frame ` +
-        `${record.longestAnimationFrame.toFixed(1)} ms`,
-    );
-    assert.ok(record.busyFrom !== null && record.busyTo !== null, 'the area was never busy');
-    assert.ok(record.keys.some((k) => k.duringRun), 'no key arrived during the run');
-    assert.ok(longest('painted') < kAnswerLimitMs, `a key waited ${longest('painted')} ms`);
-  });
+        const longest = (key) => Math.max(...record.keys.map((k) => k[key])).toFixed(1);
+        const runMs = (record.busyTo - record.busyFrom).toFixed(0);
+        const duringRun = record.keys.filter((k) => k.duringRun).length;
+        const frameGap = record.longestFrameGap.toFixed(1);
+        const animationFrame = record.longestAnimationFrame.toFixed(1);
+        t.diagnostic(`run ${runMs} ms; ${record.keys.length} keys, ${duringRun} during the run`);
+        t.diagnostic(
+            `longest key to handler ${longest('handled')} ms, to frame ${longest('painted')} ms`);
+        t.diagnostic(`longest frame gap ${frameGap} ms, long animation frame ${animationFrame} ms`);
+        assert.ok(record.busyFrom !== null && record.busyTo !== null, 'the area was never busy');
+        assert.ok(
+            Number(longest('painted')) < kAnswerLimitMs, `a key waited ${longest('painted')} ms`);
+        assert.ok(record.keys.some((k) => k.duringRun), 'no key was answered during the run');
+      });
 
   // The room follows the text as it stands when the run starts: emptied, or typed by the user
   // with no line break at its end.
-  for (const { name, typed } of [
-    { name: 'an emptied area', typed: '' },
-    { name: 'the user\u2019s own text', typed: 'abc def' },
+  for (const {name, typed} of
+           [{name: 'an emptied area', typed: ''},
+            {name: 'the user\u2019s own text', typed: 'abc def'},
   ]) {
     test(`fills ${name} to its capacity`, async () => {
       const page = await openPage(fixture.browser, fixture.site);
@@ -157,11 +110,11 @@ describe('the long run "100" "0" "2147483647"', () => {
 describe('a command given while the long run lasts', () => {
   // Keys given at once, each waiting for the one before: the area after them.
   const kSequences = [
-    { keys: ['Enter', 'Escape'], area: () => '' },
-    { keys: ['Enter', 'Escape', 'Enter'], area: () => appendToArea('', lines) },
-    { keys: ['Enter', 'Enter'], area: () => appendToArea(appendToArea(kInitialArea, lines), lines) },
+    {keys: ['Enter', 'Escape'], area: () => ''},
+    {keys: ['Enter', 'Escape', 'Enter'], area: () => appendToArea('', lines)},
+    {keys: ['Enter', 'Enter'], area: () => appendToArea(appendToArea(kInitialArea, lines), lines)},
   ];
-  for (const { keys, area } of kSequences) {
+  for (const {keys, area} of kSequences) {
     test(`waits for the one before: ${keys.join(', ')}`, async () => {
       const page = await openPage(fixture.browser, fixture.site);
       await page.evaluate((texts) => webtest.setFields(texts), kLongRun);
@@ -169,9 +122,9 @@ describe('a command given while the long run lasts', () => {
       for (const key of keys) await page.keyboard.press(key);
       const expected = area();
       await page.evaluate(
-        (expected) =>
-          webtest.until(() => !webtest.busy() && webtest.area() === expected, 'the commands to end'),
-        expected,
+          (expected) => webtest.until(
+              () => !webtest.busy() && webtest.area() === expected, 'the commands to end'),
+          expected,
       );
       await page.closeAll();
     });

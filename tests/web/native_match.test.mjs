@@ -1,20 +1,9 @@
 // The page against the native command line: the same lines and the same messages, under a
 // browser locale whose decimal mark is "." and one whose mark is ",".
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import {after, before, describe, test} from 'node:test';
 
-import {
-  appendToArea,
-  kInitialArea,
-  launchBrowser,
-  linesOf,
-  nativeRun,
-  openPage,
-  quotedPlainly,
-  seededRandom,
-  startSiteServer,
-  withoutIsolates,
-} from './harness.mjs';
+import {appendToArea, kInitialArea, launchBrowser, linesOf, nativeRun, openPage, quotedPlainly, seededRandom, startSiteServer, withoutIsolates,} from './harness.mjs';
 
 const kMax = '2147483647';
 const kMin = '-2147483648';
@@ -108,9 +97,9 @@ const kEdgeCases = [
 
 // Texts with the forms a number text can take, and near misses.
 function randomText(random) {
-  const digits = (count) => Array.from({ length: count }, () => random.below(10)).join('');
+  const digits = (count) => Array.from({length: count}, () => random.below(10)).join('');
   const hexDigits = (count) =>
-    Array.from({ length: count }, () => random.pick('0123456789abcdefABCDEF')).join('');
+      Array.from({length: count}, () => random.pick('0123456789abcdefABCDEF')).join('');
   switch (random.below(12)) {
     case 0:
       return digits(1 + random.below(10));
@@ -129,8 +118,15 @@ function randomText(random) {
   }
 }
 
-// 2,000 triples from one seed: percents mostly near 0, periods mostly short, so that the
-// whole runs quickly, and every form of text in each place.
+// The largest whole number that `text` may be read as, over-estimated; 0 when none.
+function largestReading(text) {
+  const parts = text.trim().match(/^[+-]*(\$|0x)?([0-9a-f]+)$/i);
+  if (!parts) return 0;
+  return parseInt(parts[2], parts[1] ? 16 : 10);
+}
+
+// 2,000 triples from one seed: percents mostly near 0, periods short, so that the whole runs
+// quickly, and every form of text in each place.
 function randomCases(count, seed) {
   const random = seededRandom(seed);
   const cases = [];
@@ -139,8 +135,8 @@ function randomCases(count, seed) {
     const percent = random() < 0.7 ? String(random.below(601) - 300) : randomText(random);
     const periods = random() < 0.8 ? String(random.below(60) - 5) : randomText(random);
     const texts = [amount, percent, periods];
-    // Periods of a random text may be huge; the percent near 0 would make such a run long.
-    if (Number(periods) > 5000 && Math.abs(Number(percent)) < 50) continue;
+    // Periods from a random text may be many: the judge writes every line of such a run.
+    if (largestReading(periods) > 5000) continue;
     if (texts.every(quotedPlainly)) cases.push(texts);
   }
   return cases;
@@ -159,17 +155,24 @@ function differences(results, cases, mark, startText) {
     if (result.area !== area || message !== judged.message) {
       found.push({
         texts: cases[i],
-        page: { area: result.area.slice(-200), message },
-        native: { area: area.slice(-200), message: judged.message },
+        page: {area: result.area.slice(-200), message},
+        native: {area: area.slice(-200), message: judged.message},
       });
     }
   });
   return found;
 }
 
+// Tells how many cases were identical, and fails with the first differences.
+function tellCount(t, where, cases, found, what) {
+  const identical = cases.length - found.length;
+  t.diagnostic(`${where} ${identical} of ${cases.length} ${what} identical`);
+  assert.equal(found.length, 0, JSON.stringify(found.slice(0, 5), null, 1));
+}
+
 const kLocales = [
-  { locale: 'en-US', mark: '.' },
-  { locale: 'ru-RU', mark: ',' },
+  {locale: 'en-US', mark: '.'},
+  {locale: 'ru-RU', mark: ','},
 ];
 
 let site;
@@ -179,7 +182,7 @@ before(async () => {
 });
 after(() => site.close());
 
-for (const { locale, mark } of kLocales) {
+for (const {locale, mark} of kLocales) {
   describe(`under the browser locale ${locale}`, () => {
     let browser;
     before(async () => {
@@ -193,30 +196,30 @@ for (const { locale, mark } of kLocales) {
       await page.closeAll();
     });
 
-    test('edge cases, each on a page just loaded, give the command line lines and messages', async (t) => {
-      const results = [];
-      for (const texts of kEdgeCases) {
-        const page = await openPage(browser, site);
-        results.push(await page.evaluate((texts) => webtest.calculate(texts), texts));
-        assert.deepEqual(page.problems, [], `page problems on ${JSON.stringify(texts)}`);
-        await page.closeAll();
-      }
-      const found = differences(results, kEdgeCases, mark, kInitialArea);
-      t.diagnostic(
-        `${locale}: ${kEdgeCases.length - found.length} of ${kEdgeCases.length} edge cases identical`,
-      );
-      assert.deepEqual(found, []);
-    });
+    test(
+        'edge cases, each on a page just loaded, give the command line lines and messages',
+        async (t) => {
+          const results = [];
+          for (const texts of kEdgeCases) {
+            const page = await openPage(browser, site);
+            results.push(await page.evaluate((texts) => webtest.calculate(texts), texts));
+            assert.deepEqual(page.problems, [], `page problems on ${JSON.stringify(texts)}`);
+            await page.closeAll();
+          }
+          const found = differences(results, kEdgeCases, mark, kInitialArea);
+          tellCount(t, `${locale}:`, kEdgeCases, found, 'edge cases');
+        });
 
-    test(`${kRandomCount} random triples (seed ${kSeed}) give the command line lines and messages`, async (t) => {
-      const cases = randomCases(kRandomCount, kSeed);
-      const page = await openPage(browser, site);
-      const results = await page.evaluate((cases) => webtest.calculateEach(cases), cases);
-      assert.deepEqual(page.problems, []);
-      await page.closeAll();
-      const found = differences(results, cases, mark, '');
-      t.diagnostic(`${locale}: ${cases.length - found.length} of ${cases.length} random triples identical`);
-      assert.deepEqual(found.slice(0, 5), []);
-    });
+    test(
+        `${kRandomCount} random triples (seed ${kSeed}) give the command line lines and messages`,
+        async (t) => {
+          const cases = randomCases(kRandomCount, kSeed);
+          const page = await openPage(browser, site);
+          const results = await page.evaluate((cases) => webtest.calculateEach(cases), cases);
+          assert.deepEqual(page.problems, []);
+          await page.closeAll();
+          const found = differences(results, cases, mark, '');
+          tellCount(t, `${locale}:`, cases, found, 'random triples');
+        });
   });
 }
