@@ -62,9 +62,8 @@ try {
         await page.evaluate(() => new Promise(requestAnimationFrame).then(() => recorder.stop())));
     await page.closeAll();
   }
-  const longestFrame = (run) => Math.max(run.longestFrameGap, run.longestAnimationFrame);
   const runTime = median(runs.map((run) => run.busyTo - run.busyFrom));
-  const frame = median(runs.map(longestFrame));
+  const frame = median(runs.map((run) => run.longestFrameGap));
   console.log(
       `web page, long run "100" "0" "2147483647": median ${ms(runTime)}, ` +
       `longest frame median ${ms(frame)} of ${kLongRuns} runs`);

@@ -222,13 +222,12 @@ function installProbe(limitMs) {
   };
 }
 
-// Runs in the page: records when the area was busy, the frames (the gaps between animation
-// frames, the long animation frames) and every Shift key's delay from the event's time stamp
+// Runs in the page: records when the area was busy, the longest gap between two animation
+// frames (the longest frame) and every Shift key's delay from the event's time stamp
 // to its handler and to the next frame, until recorder.stop() gives them back.
 export function installRunRecorder() {
   const memo = document.getElementById('Memo1');
-  const record =
-      {keys: [], longestFrameGap: 0, longestAnimationFrame: 0, busyFrom: null, busyTo: null};
+  const record = {keys: [], longestFrameGap: 0, busyFrom: null, busyTo: null};
   let running = true;
   document.addEventListener(
       'keydown',
@@ -253,14 +252,6 @@ export function installRunRecorder() {
     if (running) requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-  const animationFrames = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      record.longestAnimationFrame = Math.max(record.longestAnimationFrame, entry.duration);
-    }
-  });
-  if (PerformanceObserver.supportedEntryTypes.includes('long-animation-frame')) {
-    animationFrames.observe({type: 'long-animation-frame'});
-  }
   new MutationObserver(() => {
     const now = performance.now();
     if (memo.getAttribute('aria-busy') === 'true')
@@ -271,10 +262,6 @@ export function installRunRecorder() {
   globalThis.recorder = {
     stop() {
       running = false;
-      for (const entry of animationFrames.takeRecords()) {
-        record.longestAnimationFrame = Math.max(record.longestAnimationFrame, entry.duration);
-      }
-      animationFrames.disconnect();
       return record;
     },
   };

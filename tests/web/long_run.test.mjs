@@ -72,11 +72,10 @@ describe('the long run "100" "0" "2147483647"', () => {
         const runMs = (record.busyTo - record.busyFrom).toFixed(0);
         const duringRun = record.keys.filter((k) => k.duringRun).length;
         const frameGap = record.longestFrameGap.toFixed(1);
-        const animationFrame = record.longestAnimationFrame.toFixed(1);
         t.diagnostic(`run ${runMs} ms; ${record.keys.length} keys, ${duringRun} during the run`);
         t.diagnostic(
             `longest key to handler ${longest('handled')} ms, to frame ${longest('painted')} ms`);
-        t.diagnostic(`longest frame gap ${frameGap} ms, long animation frame ${animationFrame} ms`);
+        t.diagnostic(`longest frame ${frameGap} ms`);
         assert.ok(record.busyFrom !== null && record.busyTo !== null, 'the area was never busy');
         assert.ok(
             Number(longest('painted')) < kAnswerLimitMs, `a key waited ${longest('painted')} ms`);
