@@ -67,8 +67,8 @@ function Isolated(text) {
 function ErrorText({echoed, rest}) {
   const text = echoed === null ? rest : `'${Isolated(echoed)}'${rest}`;
   if (text.length <= kErrorTextLimit) return text;
-  const cut = /[\ud800-\udbff]/.test(text[kErrorTextLimit - 1]) ? kErrorTextLimit - 1
-                                                                : kErrorTextLimit;
+  const cut =
+      /[\ud800-\udbff]/.test(text[kErrorTextLimit - 1]) ? kErrorTextLimit - 1 : kErrorTextLimit;
   return text.slice(0, cut) + '\u2026';
 }
 
@@ -215,12 +215,8 @@ function Clear() {
   Heard.textContent = '';
 }
 
-function AskCalculate() {
-  Command(Calculate.bind(null, Edit1.value, Edit2.value, Edit3.value));
-}
-function AskClear() {
-  Command(Clear);
-}
+function AskCalculate() { Command(Calculate.bind(null, Edit1.value, Edit2.value, Edit3.value)); }
+function AskClear() { Command(Clear); }
 BitBtn1.addEventListener('click', AskCalculate);
 BitBtn2.addEventListener('click', AskClear);
 
@@ -236,7 +232,12 @@ function MoveFocus(from, step) {
   if (fields.includes(next)) next.select();
 }
 
-const kArrowSteps = {ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1};
+const kArrowSteps = {
+  ArrowRight: 1,
+  ArrowDown: 1,
+  ArrowLeft: -1,
+  ArrowUp: -1
+};
 
 document.addEventListener('keydown', (event) => {
   if (ErrorBox.open || event.isComposing || event.defaultPrevented) return;
@@ -250,8 +251,9 @@ document.addEventListener('keydown', (event) => {
     handled = !plain;  // the button clicks itself on a plain Enter
   } else if (event.key === 'Escape' && target !== Memo1) {
     if (plain) AskClear();
-  } else if (event.key === kAccelerator && !event.ctrlKey && !event.metaKey &&
-             (event.altKey || onButton)) {
+  } else if (
+      event.key === kAccelerator && !event.ctrlKey && !event.metaKey &&
+      (event.altKey || onButton)) {
     AskClear();
   } else if (onButton && event.key in kArrowSteps && plain) {
     MoveFocus(target, kArrowSteps[event.key]);
