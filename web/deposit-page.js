@@ -32,7 +32,6 @@ function ReadDecimalMark() {
 
 // ---- The error box's text ----
 
-const kIsolateOpeners = /[\u2066-\u2068]/g;
 const kParagraphEnds = /([\n\r\x1c-\x1e\x85\u2029])/;
 
 // One paragraph of echoed text in an isolate that nothing in it can end early or leave open:
@@ -42,8 +41,7 @@ function IsolatedParagraph(paragraph) {
   let open = 0;
   let unopened = 0;
   for (const c of paragraph) {
-    if (kIsolateOpeners.test(c)) {
-      kIsolateOpeners.lastIndex = 0;
+    if (c >= '\u2066' && c <= '\u2068') {  // LRI, RLI, FSI
       ++open;
     } else if (c === '\u2069') {
       if (open > 0) {
