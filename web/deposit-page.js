@@ -32,7 +32,6 @@ function ReadDecimalMark() {
 
 // ---- The error box's text ----
 
-const kIsolateOpeners = /[\u2066-\u2068]/g;
 const kParagraphEnds = /([\n\r\x1c-\x1e\x85\u2029])/;
 
 // One paragraph of echoed text in an isolate that nothing in it can end early or leave open:
@@ -42,8 +41,7 @@ function IsolatedParagraph(paragraph) {
   let open = 0;
   let unopened = 0;
   for (const c of paragraph) {
-    if (kIsolateOpeners.test(c)) {
-      kIsolateOpeners.lastIndex = 0;
+    if (c >= '\u2066' && c <= '\u2068') {  // LRI, RLI, FSI
       ++open;
     } else if (c === '\u2069') {
       if (open > 0) {
@@ -67,8 +65,8 @@ function Isolated(text) {
 function ErrorText({echoed, rest}) {
   const text = echoed === null ? rest : `'${Isolated(echoed)}'${rest}`;
   if (text.length <= kErrorTextLimit) return text;
-  const cut = /[\ud800-\udbff]/.test(text[kErrorTextLimit - 1]) ? kErrorTextLimit - 1
-                                                                : kErrorTextLimit;
+  const cut =
+      /[\ud800-\udbff]/.test(text[kErrorTextLimit - 1]) ? kErrorTextLimit - 1 : kErrorTextLimit;
   return text.slice(0, cut) + '\u2026';
 }
 
@@ -89,7 +87,9 @@ ErrorBox.addEventListener('close', () => {
 // ---- The output area ----
 
 // Lines that came from the worker and wait for the next frame: the area takes them together,
-// so that its layout is paid once a frame, not once a batch.
+// at most once a frame. Every change of a text area lays out its whole text anew, which the
+// browser pays per line (Chromium: about 5 microseconds); the run itself is far quicker (a
+// full area in about 25 ms), so a run's lines mostly go in at once.
 let heldLines = '';
 let frameAsked = false;
 
@@ -213,12 +213,8 @@ function Clear() {
   Heard.textContent = '';
 }
 
-function AskCalculate() {
-  Command(Calculate.bind(null, Edit1.value, Edit2.value, Edit3.value));
-}
-function AskClear() {
-  Command(Clear);
-}
+function AskCalculate() { Command(Calculate.bind(null, Edit1.value, Edit2.value, Edit3.value)); }
+function AskClear() { Command(Clear); }
 BitBtn1.addEventListener('click', AskCalculate);
 BitBtn2.addEventListener('click', AskClear);
 
@@ -234,7 +230,12 @@ function MoveFocus(from, step) {
   if (fields.includes(next)) next.select();
 }
 
-const kArrowSteps = {ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1};
+const kArrowSteps = {
+  ArrowRight: 1,
+  ArrowDown: 1,
+  ArrowLeft: -1,
+  ArrowUp: -1
+};
 
 document.addEventListener('keydown', (event) => {
   if (ErrorBox.open || event.isComposing || event.defaultPrevented) return;
@@ -248,8 +249,9 @@ document.addEventListener('keydown', (event) => {
     handled = !plain;  // the button clicks itself on a plain Enter
   } else if (event.key === 'Escape' && target !== Memo1) {
     if (plain) AskClear();
-  } else if (event.key === kAccelerator && !event.ctrlKey && !event.metaKey &&
-             (event.altKey || onButton)) {
+  } else if (
+      event.key === kAccelerator && !event.ctrlKey && !event.metaKey &&
+      (event.altKey || onButton)) {
     AskClear();
   } else if (onButton && event.key in kArrowSteps && plain) {
     MoveFocus(target, kArrowSteps[event.key]);

@@ -13,9 +13,9 @@ let error = null;
 // The core's glue reads these before it loads the .wasm from beside this script.
 var Module = {
   locateFile: (name) => name,
-  takeLines(pointer, size) {
-    postMessage({lines: utf8.decode(HEAPU8.subarray(pointer, pointer + size))});
-  },
+  takeLines(
+      pointer,
+      size) { postMessage({lines: utf8.decode(HEAPU8.subarray(pointer, pointer + size))}); },
   takeError(echoed, echoedSize, rest, restSize) {
     error = {
       echoed: echoed ? utf8.decode(HEAPU8.subarray(echoed, echoed + echoedSize)) : null,
@@ -53,8 +53,8 @@ function Run({amount, percent, periods, mark, room}) {
 // One run at a time: the page sends the next only after the answer to the last.
 onmessage = (message) => {
   ready.then(
-    () => Run(message.data),
-    () => postMessage({error: {echoed: null, rest: 'The calculator could not be loaded.'}}));
+      () => Run(message.data),
+      () => postMessage({error: {echoed: null, rest: 'The calculator could not be loaded.'}}));
 };
 
 importScripts('deposit-core.js');
