@@ -117,7 +117,7 @@ const kShownIds = [
 const kWindowOverlaps = ['Memo1 BitBtn2'];
 
 describe('layout', () => {
-  for (const width of [360, 800]) {
+  for (const width of [360, 800, 1280]) {
     test(
         `a ${width} px wide screen shows every control whole, without scrolling sideways`,
         async () => {
