@@ -1,5 +1,5 @@
 // The page's load to its first schedule drawn, and its long run; see web_page_load.sh.
-import {installRunRecorder, kInitialArea, launchBrowser, openPage, startSiteServer,} from '../tests/web/harness.mjs';
+import {installRunRecorder, kInitialArea, launchBrowser, openPage, startSiteServer} from '../tests/web/harness.mjs';
 
 const loadsOption = process.argv.find((argument) => argument.startsWith('--loads='));
 const loads = loadsOption ? Number(loadsOption.slice('--loads='.length)) : 9;

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {appendToArea, kInitialArea, linesOf, nativeRun, openPage, siteAndBrowser, withoutIsolates,} from './harness.mjs';
+import {appendToArea, kInitialArea, linesOf, nativeRun, openPage, siteAndBrowser, withoutIsolates} from './harness.mjs';
 
 const kDefaults = ['100', '5', '3'];
 const kControls = ['Edit1', 'Edit2', 'Edit3', 'Memo1', 'BitBtn1', 'BitBtn2'];

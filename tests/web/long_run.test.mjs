@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {before, describe, test} from 'node:test';
 import {setTimeout as tick} from 'node:timers/promises';
 
-import {appendToArea, installRunRecorder, kInitialArea, linesOf, nativeOutputStart, nativeRun, openPage, siteAndBrowser,} from './harness.mjs';
+import {appendToArea, installRunRecorder, kInitialArea, linesOf, nativeOutputStart, nativeRun, openPage, siteAndBrowser} from './harness.mjs';
 
 const kLongRun = ['100', '0', '2147483647'];
 

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {appendToArea, kInitialArea, launchBrowser, linesOf, nativeRun, openPage, quotedPlainly, seededRandom, startSiteServer, withoutIsolates,} from './harness.mjs';
+import {appendToArea, kInitialArea, launchBrowser, linesOf, nativeRun, openPage, quotedPlainly, seededRandom, startSiteServer, withoutIsolates} from './harness.mjs';
 
 const kMax = '2147483647';
 const kMin = '-2147483648';
