@@ -276,6 +276,7 @@ export function nativeRun(texts, mark) {
     encoding: 'utf8',
     env: {...process.env, LC_ALL: 'C.UTF-8'},
     maxBuffer: 1 << 30,
+    timeout: kWaitLimitMs,
   });
   if (run.error) throw run.error;
   const failed = run.stderr.match(/^deposit-schedule: (.*)\n$/s);

@@ -24,6 +24,7 @@ native=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/browser_env.sh"
 
 # One file at a time: the long run's latency is measured on a browser that has the machine's
-# share to itself.
+# share to itself. A test whose waits all end in time still ends within five minutes.
 WEB_SITE_DIR=$site WEB_NATIVE_SCHEDULE=$native WEB_SCREENSHOT=$screenshot \
-  node --test --test-concurrency=1 --test-reporter=spec "$web_tests_dir"/*.test.mjs
+  node --test --test-concurrency=1 --test-timeout=300000 --test-reporter=spec \
+  "$web_tests_dir"/*.test.mjs
