@@ -31,8 +31,9 @@ web_install_puppeteer() {
   mkdir -p "$web_modules_dir"
   cp "$web_tests_dir/package.json" "$web_tests_dir/package-lock.json" "$web_modules_dir/"
   # The pinned release declares a newer node than Debian's 20, on which it runs as it is.
+  # Its report goes to standard error: standard output is for the figures and the results.
   (cd "$web_modules_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund \
-    --loglevel=error --engine-strict=false)
+    --loglevel=error --engine-strict=false) >&2
   cp "$web_tests_dir/package-lock.json" "$stamp"
 }
 
