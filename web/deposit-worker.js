@@ -13,9 +13,10 @@ let error = null;
 // The core's glue reads these before it loads the .wasm from beside this script.
 var Module = {
   locateFile: (name) => name,
-  takeLines(
-      pointer,
-      size) { postMessage({lines: utf8.decode(HEAPU8.subarray(pointer, pointer + size))}); },
+  takeLines(pointer, size) {
+    const lines = utf8.decode(HEAPU8.subarray(pointer, pointer + size));
+    postMessage({lines});
+  },
   takeError(echoed, echoedSize, rest, restSize) {
     error = {
       echoed: echoed ? utf8.decode(HEAPU8.subarray(echoed, echoed + echoedSize)) : null,
