@@ -89,7 +89,7 @@ ErrorBox.addEventListener('close', () => {
 // Lines that came from the worker and wait for the next frame: the area takes them together,
 // at most once a frame. Every change of a text area lays out its whole text anew, which the
 // browser pays per line (Chromium: about 5 microseconds); the run itself is far quicker (a
-// full area in about 25 ms), so a run's lines mostly go in at once.
+// full area in under 10 ms), so a run's lines mostly go in at once.
 let heldLines = '';
 let frameAsked = false;
 
