@@ -13,7 +13,7 @@ function clickOkAfterLoad(initialArea) {
     document.getElementById('BitBtn1').click();
     const memo = document.getElementById('Memo1');
     const frame = (now) => {
-      const value = memo.value;
+      const value = memo.textContent;
       if (value !== initialArea && value.endsWith('\n\n')) {
         globalThis.firstScheduleDrawn = now;
       } else {
@@ -51,22 +51,25 @@ try {
           `${loads} loads (${ms(Math.min(...drawn))} to ${ms(Math.max(...drawn))})`,
   );
 
-  const runs = [];
-  for (let i = 0; i < kLongRuns; ++i) {
-    const page = await openPage(browser, site);
-    await page.evaluate(() => webtest.setFields(['100', '0', '2147483647']));
-    await page.evaluate(installRunRecorder);
-    await page.evaluate(() => document.getElementById('BitBtn1').click());
-    await page.evaluate((before) => webtest.untilEnded(before), kInitialArea);
-    runs.push(
-        await page.evaluate(() => new Promise(requestAnimationFrame).then(() => recorder.stop())));
-    await page.closeAll();
+  // The runs that fill the area with its shortest lines: "100" (percent 0) and "0" (-100).
+  for (const texts of [['100', '0', '2147483647'], ['100', '-100', '2147483647']]) {
+    const runs = [];
+    for (let i = 0; i < kLongRuns; ++i) {
+      const page = await openPage(browser, site);
+      await page.evaluate((texts) => webtest.setFields(texts), texts);
+      await page.evaluate(installRunRecorder);
+      await page.evaluate(() => document.getElementById('BitBtn1').click());
+      await page.evaluate((before) => webtest.untilEnded(before), kInitialArea);
+      runs.push(await page.evaluate(
+          () => new Promise(requestAnimationFrame).then(() => recorder.stop())));
+      await page.closeAll();
+    }
+    const runTime = median(runs.map((run) => run.busyTo - run.busyFrom));
+    const frame = median(runs.map((run) => run.longestFrameGap));
+    console.log(
+        `web page, long run ${texts.map((text) => `"${text}"`).join(' ')}: ` +
+        `median ${ms(runTime)}, longest frame median ${ms(frame)} of ${kLongRuns} runs`);
   }
-  const runTime = median(runs.map((run) => run.busyTo - run.busyFrom));
-  const frame = median(runs.map((run) => run.longestFrameGap));
-  console.log(
-      `web page, long run "100" "0" "2147483647": median ${ms(runTime)}, ` +
-      `longest frame median ${ms(frame)} of ${kLongRuns} runs`);
 } finally {
   await browser.close();
   await site.close();

@@ -86,10 +86,29 @@ ErrorBox.addEventListener('close', () => {
 
 // ---- The output area ----
 
+// The area's text lives in blocks of whole lines, each a box of its own that the browser lays
+// out apart from the others and skips while it is out of view. Appending adds blocks and lays
+// out only those in view, so a full area costs a frame no more than a short run does; one box
+// holding the whole text (a text area) is laid out anew at every change, about 0.6 s in
+// Chromium for a full area of 98,300 lines, while the page answers nothing.
+const kBlockLines = 1024;
+// The height of a line in the area, in its font's size (its CSS line-height): a block out of
+// view takes the height of its lines until it has been laid out once.
+const kLineHeight = 1.25;
+
+// The area's length in UTF-16 units and whether its text ends with a line break (an empty
+// text counts as one): kept as lines go in, counted anew after the user's own edits.
+let areaLength = Memo1.textContent.length;
+let areaEndsWithBreak = true;
+function CountArea() {
+  const text = Memo1.textContent;
+  areaLength = text.length;
+  areaEndsWithBreak = text === '' || text.endsWith('\n');
+}
+CountArea();
+
 // Lines that came from the worker and wait for the next frame: the area takes them together,
-// at most once a frame. Every change of a text area lays out its whole text anew, which the
-// browser pays per line (Chromium: about 5 microseconds); the run itself is far quicker (a
-// full area in under 10 ms), so a run's lines mostly go in at once.
+// at most once a frame.
 let heldLines = '';
 let frameAsked = false;
 
@@ -102,21 +121,62 @@ function ClosingBreak(lines) {
   return pair >= 0 ? pair + 1 : lines.length - 1;
 }
 
+// The last piece of text in the area, where the user's last line ends; null when there is none.
+function LastText() {
+  let node = Memo1;
+  while (node.lastChild) node = node.lastChild;
+  return node.nodeType === Node.TEXT_NODE ? node : null;
+}
+
+// `text`, whole lines, as blocks of at most kBlockLines lines at the end of the area.
+function AppendBlocks(text) {
+  const blocks = [];
+  for (let start = 0; start < text.length;) {
+    let end = start;
+    let lines = 0;
+    while (lines < kBlockLines && end < text.length) {
+      end = text.indexOf('\n', end) + 1 || text.length;
+      ++lines;
+    }
+    const block = document.createElement('div');
+    block.textContent = text.slice(start, end);
+    block.style.containIntrinsicBlockSize = `auto ${lines * kLineHeight}em`;
+    blocks.push(block);
+    start = end;
+  }
+  Memo1.append(...blocks);
+}
+
 // Puts the held lines at the end of the area, whatever the caret or selection, and scrolls to
-// them. Each line begins on a line of its own.
+// them. Each line begins on a line of its own: after a last line of the user's without its
+// line break, the break and the first line go on that line's piece of text.
 function ShowHeldLines() {
   frameAsked = false;
   if (heldLines === '') return;
   let text = heldLines;
   heldLines = '';
-  const end = Memo1.value.length;
-  if (end > 0 && !Memo1.value.endsWith('\n')) {
+  areaLength += text.length;
+  if (!areaEndsWithBreak) {
     const cut = ClosingBreak(text);
     text = '\n' + text.slice(0, cut) + text.slice(cut + 1);
+    const firstLineEnd = text.indexOf('\n', 1) + 1 || text.length;
+    const last = LastText();
+    if (last) {
+      last.appendData(text.slice(0, firstLineEnd));
+      text = text.slice(firstLineEnd);
+    }
   }
-  Memo1.setRangeText(text, end, end, 'end');
+  AppendBlocks(text);
+  areaEndsWithBreak = true;
   Memo1.scrollTop = Memo1.scrollHeight;
 }
+
+// The user's edits: none while a run writes to the area, so that the room it was told stays
+// the room it has; after one, the area is counted anew.
+Memo1.addEventListener('beforeinput', (event) => {
+  if (running) event.preventDefault();
+});
+Memo1.addEventListener('input', CountArea);
 
 function HoldLines(lines) {
   heldLines += lines;
@@ -163,7 +223,7 @@ function Command(run) {
 function EndRun(error) {
   ShowHeldLines();
   running = false;
-  Memo1.readOnly = false;
+  Memo1.removeAttribute('aria-readonly');
   if (error) {
     ShowError(error);
   } else if (summary !== '') {
@@ -202,14 +262,14 @@ function Calculate(amount, percent, periods) {
   }
   running = true;
   summary = '';
-  // The area takes no edits during a run: the room it was told stays the room it has.
-  Memo1.readOnly = true;
-  const room = Math.max(kCapacity - Memo1.value.length, 0);
+  Memo1.setAttribute('aria-readonly', 'true');
+  const room = Math.max(kCapacity - areaLength, 0);
   worker.postMessage({amount, percent, periods, mark: decimalMark, room});
 }
 
 function Clear() {
-  Memo1.value = '';
+  Memo1.replaceChildren();
+  CountArea();
   Heard.textContent = '';
 }
 

@@ -165,7 +165,7 @@ function installProbe(limitMs) {
     };
     if (check()) return;
     observer.observe(document.documentElement, {attributes: true, subtree: true});
-    // The area's value changes without a mutation; a poll sees it.
+    // A field's value changes without a mutation; a poll sees it.
     const poll = () => {
       if (!check()) timer = setTimeout(poll, 5);
     };
@@ -194,19 +194,19 @@ function installProbe(limitMs) {
     // After a command was given with the area holding `before`.
     // The page may stay busy while its error box is open, as later commands wait for it.
     untilEnded: (before) =>
-        until(() => dialogOpen() || (!busy() && memo.value !== before), 'the command to end'),
+        until(() => dialogOpen() || (!busy() && memo.textContent !== before), 'the command to end'),
     async clear() {
       document.getElementById('BitBtn2').click();
-      await until(() => !busy() && memo.value === '', 'the area to be empty');
+      await until(() => !busy() && memo.textContent === '', 'the area to be empty');
     },
     // Calculates `texts` (amount, percent, periods) by a click on OK: the area after it and
     // the error box's message (null when none opened).
     async calculate(texts) {
       setFields(texts);
-      const before = memo.value;
+      const before = memo.textContent;
       document.getElementById('BitBtn1').click();
       await this.untilEnded(before);
-      return {area: memo.value, message: await takeError()};
+      return {area: memo.textContent, message: await takeError()};
     },
     // Each case from an empty area.
     async calculateEach(cases) {
@@ -217,7 +217,7 @@ function installProbe(limitMs) {
       }
       return results;
     },
-    area: () => memo.value,
+    area: () => memo.textContent,
     takeError,
   };
 }

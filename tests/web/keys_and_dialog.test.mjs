@@ -111,7 +111,16 @@ describe('keys', () => {
         async () => {
           const page = await openPage(fixture.browser, fixture.site);
           await page.focus(`#${focus}`);
-          await page.evaluate((id) => document.getElementById(id).setSelectionRange?.(6, 6), focus);
+          // The caret after the text: a field's at its end, and the area's after "Memo1\n".
+          await page.evaluate((id) => {
+            const control = document.getElementById(id);
+            if (control.setSelectionRange) {
+              control.setSelectionRange(6, 6);
+            } else {
+              getSelection().selectAllChildren(control);
+              getSelection().collapseToEnd();
+            }
+          }, focus);
           await press(page, key, modifiers);
           const afterKey = await area(page);
           await page.evaluate((before) => {
