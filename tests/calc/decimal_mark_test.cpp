@@ -11,6 +11,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include "LocaleData.h"
 #endif
 
 namespace calc {
@@ -169,6 +171,7 @@ TEST_F(DecimalMarkTest, MissingLocaleGivesPoint) {
 }
 
 TEST_F(DecimalMarkTest, CommaLocaleGivesComma) {
+  if (!platform::CLibraryHasLocaleData()) GTEST_SKIP() << platform::kNoLocaleData;
   const std::optional<std::string> name =
       Installed({"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "ru_RU.utf8", "fr_FR.UTF-8",
                  "fr_FR.utf8", "ru_RU.CP1251", "de_DE"});
@@ -177,6 +180,7 @@ TEST_F(DecimalMarkTest, CommaLocaleGivesComma) {
 }
 
 TEST_F(DecimalMarkTest, SymbolOfTwoBytesGivesPoint) {
+  if (!platform::CLibraryHasLocaleData()) GTEST_SKIP() << platform::kNoLocaleData;
   // These locales write the Arabic decimal separator, two bytes in UTF-8.
   const std::optional<std::string> name =
       Installed({"ps_AF.UTF-8", "ps_AF.utf8", "fa_IR.UTF-8", "fa_IR.utf8"});

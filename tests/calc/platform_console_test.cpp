@@ -24,6 +24,8 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
+
+#include "LocaleData.h"
 #endif
 
 namespace platform {
@@ -140,6 +142,10 @@ TEST(StandardStreamsTest, BytesReachTheFileAsWritten) {
 // one large chunk. The program may ask at once or after an exception has carried the
 // failure out of the writer.
 TEST(ReaderWentAwayTest, WriteIntoAClosedPipe) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "emscripten's pipes live in the program's memory, and a write into one "
+                  "whose reader has gone succeeds";
+#endif
   PrepareStandardStreams();  // a closed pipe must not end the test with a signal
   for (const bool afterAnException : {false, true}) {
     SCOPED_TRACE(afterAnException ? "asked after an exception" : "asked at once");
@@ -342,6 +348,7 @@ std::string Repeated(std::string_view piece, int times) {
 // The locales of the rows come with the package locales-all; a row whose locale is missing is
 // skipped and named.
 TEST_F(OutputCharsetTest, TextInTheLocalesCharset) {
+  if (!CLibraryHasLocaleData()) GTEST_SKIP() << kNoLocaleData;
   struct Case {
     std::vector<const char*> locales;
     std::string text;
@@ -410,6 +417,7 @@ using CommandLineTest = LocaleEnvironmentTest;
 // The arguments arrive in the locale's charset and go on as UTF-8, so that a text echoed in a
 // message comes back as typed.
 TEST_F(CommandLineTest, ArgumentsFromTheLocalesCharset) {
+  if (!CLibraryHasLocaleData()) GTEST_SKIP() << kNoLocaleData;
   struct Case {
     std::vector<const char*> locales;
     std::vector<std::string> argv;

@@ -13,9 +13,13 @@ emulator=("$@")
 # A program built for Windows takes its arguments as Unicode and always writes UTF-8. Under
 # qemu-user the program has the C library of the sysroot given with -L, which writes other
 # charsets only with its converter modules, found in the sysroot or on the host; Debian's
-# cross sysroots have none.
-windows=0 only_utf8=0
-if [[ $program == *.exe ]]; then windows=1 only_utf8=1; fi
+# cross sysroots have none. A program built for WebAssembly (a .js file, run under node) gets
+# its arguments from node as Unicode text too, and the C library it is linked with has no
+# locale data: every locale has the point and UTF-8 there, and the program sees none of the
+# environment's locale variables.
+windows=0 only_utf8=0 node=0 unicode_arguments=0
+if [[ $program == *.exe ]]; then windows=1 only_utf8=1 unicode_arguments=1; fi
+if [[ $program == *.js ]]; then node=1 unicode_arguments=1; fi
 for ((k = 0; k + 1 < ${#emulator[@]}; k++)); do
   if [[ ${emulator[k]} != -L ]]; then continue; fi
   sysroot=${emulator[k + 1]}
@@ -60,6 +64,23 @@ use_decimal_mark() {
 fail() {
   echo "FAIL: $1"
   failures=$((failures + 1))
+}
+
+# Whether TEXT reaches the program as its bytes: no Windows command line and no node carries
+# bytes that are no UTF-8 (node hands on U+FFFD for them). A case that cannot is named.
+reaches_the_program() {
+  if ((unicode_arguments)) && ! iconv -f UTF-8 -t UTF-8 <<<"$1" >/dev/null 2>&1; then
+    echo "SKIP: $2: its bytes are no UTF-8, which this program's command line cannot carry"
+    return 1
+  fi
+}
+
+# Skips the whole group where the program's C library has no locale data (under node).
+skip_without_locale_data() {
+  if ((node)); then
+    echo "SKIP: emscripten's C library has no locale data and the program under node sees no locale variables"
+    exit 77
+  fi
 }
 
 run() {
@@ -189,8 +210,7 @@ case $group in
     )
     for ((i = 0; i < ${#marks[@]}; i += 3)); do
       name=${marks[i]} mark=${marks[i + 1]} quoted=${marks[i + 2]}
-      # No Windows command line carries bytes that are no UTF-8.
-      if ((windows)) && ! iconv -f UTF-8 -t UTF-8 <<<"$mark" >/dev/null 2>&1; then continue; fi
+      if ! reaches_the_program "$mark" "mark: $name"; then continue; fi
       wrong_use "mark: $name" "invalid decimal mark $quoted: it must be a printable ASCII character other than a digit, '+', '-', 'E' and 'e'" \
         --decimal-mark "$mark" 100 5 3
     done
@@ -367,6 +387,7 @@ case $group in
   locale)
     # Without --decimal-mark the mark comes from the user's settings: on Windows the regional
     # settings' decimal symbol, elsewhere the locale.
+    skip_without_locale_data
     comma=$(locale -a 2>/dev/null | grep -m1 -i '^de_DE\.utf-\?8$')
     if ((!windows)) && [[ -z $comma ]]; then
       echo "SKIP: no German locale installed"
@@ -404,8 +425,7 @@ case $group in
     )
     for ((i = 0; i < ${#cases[@]}; i += 3)); do
       name=${cases[i]} text=${cases[i + 1]} quoted=${cases[i + 2]}
-      # No Windows command line carries bytes that are no UTF-8.
-      if ((windows)) && ! iconv -f UTF-8 -t UTF-8 <<<"$text" >/dev/null 2>&1; then continue; fi
+      if ! reaches_the_program "$text" "$name"; then continue; fi
       msg="deposit-schedule: $quoted is not a valid integer value."$'\n'
       expect "$name: amount" 1 "" "$msg" "$text" 5 3
       expect "$name: percent after the first line" 1 $'100\n' "$msg" 100 "$text" 3
@@ -475,15 +495,21 @@ case $group in
       $(tail -n +2 "$work/err") != "$(converr x)" ]]; then
       fail "failed output and a rejected text: status $status, '$(cat "$work/err")'"
     fi
-    "${emulator[@]}" "$program" --version >&- 2>"$work/err"
-    status=$?
-    if [[ $status != 1 || $(cat "$work/err") != "deposit-schedule: cannot write the output: "?* ]]; then
-      fail "closed standard output: status $status, '$(cat "$work/err")'"
+    if ((node)); then
+      # node opens /dev/null on a standard stream that it finds closed, before the program.
+      echo "SKIP: closed standard output: node gives the program /dev/null in its place"
+    else
+      "${emulator[@]}" "$program" --version >&- 2>"$work/err"
+      status=$?
+      if [[ $status != 1 || $(cat "$work/err") != "deposit-schedule: cannot write the output: "?* ]]; then
+        fail "closed standard output: status $status, '$(cat "$work/err")'"
+      fi
     fi
     ;;
   charset)
     # The output is in the charset of the user's locale, its numbers with the locale's mark.
     # Each case: locale, the summary's words in its charset, and the word "сто" in it.
+    skip_without_locale_data
     charsets=(
       "ru_RU.cp1251" $' \xf3\xe2\xe5\xeb\xe8\xf7\xe8\xeb\xe0\xf1\xfc \xe2 ' $' \xf0\xe0\xe7' $'\xf1\xf2\xee'
       "ru_RU.koi8r" $' \xd5\xd7\xc5\xcc\xc9\xde\xc9\xcc\xc1\xd3\xd8 \xd7 ' $' \xd2\xc1\xda' $'\xd3\xd4\xcf'
