@@ -159,6 +159,11 @@ function ShowHeldLines() {
   if (!areaEndsWithBreak) {
     const cut = ClosingBreak(text);
     text = '\n' + text.slice(0, cut) + text.slice(cut + 1);
+  }
+  // Without an empty line among them, lines that follow a last line without its break leave
+  // the area so too: their breaks come before them.
+  const endsWithBreak = text.endsWith('\n');
+  if (!areaEndsWithBreak) {
     const firstLineEnd = text.indexOf('\n', 1) + 1 || text.length;
     const last = LastText();
     if (last) {
@@ -167,7 +172,7 @@ function ShowHeldLines() {
     }
   }
   AppendBlocks(text);
-  areaEndsWithBreak = true;
+  areaEndsWithBreak = endsWithBreak;
   Memo1.scrollTop = Memo1.scrollHeight;
 }
 

@@ -112,8 +112,8 @@ export function siteAndBrowser(locale = 'en-US') {
 
 // A new page (in a context of its own when `fresh`: no cache, no storage) at the site, loaded,
 // the probe installed and the page idle. `problems` collects what the page reports as going
-// wrong: uncaught errors and console errors.
-export async function openPage(browser, site, {fresh = false, viewport} = {}) {
+// wrong: uncaught errors and console errors. `beforeScripts` runs in the page before its own.
+export async function openPage(browser, site, {fresh = false, viewport, beforeScripts} = {}) {
   const context = fresh ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
   page.problems = [];
@@ -127,6 +127,7 @@ export async function openPage(browser, site, {fresh = false, viewport} = {}) {
   page.cdp = await page.createCDPSession();
   await page.cdp.send('Emulation.setLocaleOverride', {locale: browser.locale});
   if (viewport) await page.setViewport(viewport);
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   page.setDefaultTimeout(kWaitLimitMs);
   await page.goto(site.url, {waitUntil: 'load', timeout: kWaitLimitMs});
   await page.evaluate(installProbe, kWaitLimitMs);

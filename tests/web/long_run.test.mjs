@@ -82,14 +82,22 @@ describe('the long run "100" "0" "2147483647"', () => {
         assert.ok(record.keys.some((k) => k.duringRun), 'no key was answered during the run');
       });
 
+  // The page shows the lines that came since the last frame; a quick machine mostly shows a
+  // whole run at once. Shown as each batch comes from the worker, the lines after a last line
+  // without its break go in as many pieces, each after the last.
+  const eachBatchShown = () => {
+    globalThis.requestAnimationFrame = (show) => queueMicrotask(() => show(performance.now()));
+  };
   // The room follows the text as it stands when the run starts: emptied, or typed by the user
   // with no line break at its end.
-  for (const {name, typed} of
+  for (const {name, typed, beforeScripts} of
            [{name: 'an emptied area', typed: ''},
             {name: 'the user\u2019s own text', typed: 'abc def'},
+            {name: 'the user\u2019s own text shown batch by batch', typed: 'abc def',
+             beforeScripts: eachBatchShown},
   ]) {
     test(`fills ${name} to its capacity`, async () => {
-      const page = await openPage(fixture.browser, fixture.site);
+      const page = await openPage(fixture.browser, fixture.site, {beforeScripts});
       await page.evaluate(() => webtest.clear());
       if (typed) await page.type('#Memo1', typed);
       await page.evaluate((texts) => webtest.setFields(texts), kLongRun);
